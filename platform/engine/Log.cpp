@@ -4,23 +4,29 @@
 #include <cstdio>
 
 namespace {
-std::mutex& LogMutex() {
+std::mutex &LogMutex() {
     static std::mutex m;
     return m;
 }
-std::vector<LogCapture*>& Captures() {
-    static std::vector<LogCapture*> c;
+std::vector<LogCapture *> &Captures() {
+    static std::vector<LogCapture *> c;
     return c;
 }
 LogLevel printLevel = LogLevel::Info;
 bool quiet = false;
 } // namespace
 
-void Log::Info(const std::string& message) { Write(LogLevel::Info, message); }
-void Log::Warning(const std::string& message) { Write(LogLevel::Warning, message); }
-void Log::Error(const std::string& message) { Write(LogLevel::Error, message); }
+void Log::Info(const std::string &message) {
+    Write(LogLevel::Info, message);
+}
+void Log::Warning(const std::string &message) {
+    Write(LogLevel::Warning, message);
+}
+void Log::Error(const std::string &message) {
+    Write(LogLevel::Error, message);
+}
 
-const char* Log::LevelName(LogLevel level) {
+const char *Log::LevelName(LogLevel level) {
     switch (level) {
     case LogLevel::Info:
         return "info";
@@ -32,9 +38,9 @@ const char* Log::LevelName(LogLevel level) {
     return "?";
 }
 
-void Log::Write(LogLevel level, const std::string& message) {
+void Log::Write(LogLevel level, const std::string &message) {
     std::lock_guard lock(LogMutex());
-    for (LogCapture* c : Captures())
+    for (LogCapture *c : Captures())
         c->Add({level, message});
     if (!quiet && level >= printLevel)
         std::fprintf(stderr, "[%s] %s\n", LevelName(level), message.c_str());
@@ -57,11 +63,11 @@ LogCapture::LogCapture() {
 
 LogCapture::~LogCapture() {
     std::lock_guard lock(LogMutex());
-    auto& c = Captures();
+    auto &c = Captures();
     c.erase(std::remove(c.begin(), c.end(), this), c.end());
 }
 
-void LogCapture::Add(const LogLine& line) {
+void LogCapture::Add(const LogLine &line) {
     std::lock_guard lock(mutex);
     lines.push_back(line);
 }
@@ -73,18 +79,19 @@ std::vector<LogLine> LogCapture::Lines() const {
 
 int LogCapture::Count(LogLevel level) const {
     std::lock_guard lock(mutex);
-    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const LogLine& l) { return l.level == level; }));
+    return static_cast<int>(
+        std::count_if(lines.begin(), lines.end(), [&](const LogLine &l) { return l.level == level; }));
 }
 
-bool LogCapture::Contains(const std::string& fragment) const {
+bool LogCapture::Contains(const std::string &fragment) const {
     std::lock_guard lock(mutex);
     return std::any_of(lines.begin(), lines.end(),
-                       [&](const LogLine& l) { return l.message.find(fragment) != std::string::npos; });
+                       [&](const LogLine &l) { return l.message.find(fragment) != std::string::npos; });
 }
 
-bool LogCapture::Contains(LogLevel level, const std::string& fragment) const {
+bool LogCapture::Contains(LogLevel level, const std::string &fragment) const {
     std::lock_guard lock(mutex);
-    return std::any_of(lines.begin(), lines.end(), [&](const LogLine& l) {
+    return std::any_of(lines.begin(), lines.end(), [&](const LogLine &l) {
         return l.level == level && l.message.find(fragment) != std::string::npos;
     });
 }

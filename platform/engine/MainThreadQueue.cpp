@@ -24,7 +24,9 @@ void MainThreadQueue::Post(std::function<void()> fn, LifeGuard guard, double del
     items.push_back({std::move(fn), std::move(guard), lastNow.load() + delaySeconds, nextOrder++});
 }
 
-int MainThreadQueue::Dispatch() { return Dispatch(lastNow.load()); }
+int MainThreadQueue::Dispatch() {
+    return Dispatch(lastNow.load());
+}
 
 int MainThreadQueue::Dispatch(double nowUnscaled) {
     std::vector<Item> due;
@@ -32,17 +34,17 @@ int MainThreadQueue::Dispatch(double nowUnscaled) {
         std::lock_guard lock(queueMutex);
         lastNow.store(nowUnscaled);
         std::vector<Item> later;
-        for (auto& item : items)
+        for (auto &item : items)
             (item.due <= nowUnscaled ? due : later).push_back(std::move(item));
         items = std::move(later);
     }
     int ran = 0;
-    for (auto& item : due) {
+    for (auto &item : due) {
         if (!item.guard.Alive() || !item.fn)
             continue;
         try {
             item.fn();
-        } catch (const std::exception& e) {
+        } catch (const std::exception &e) {
             Log::Error(std::string("A service callback threw: ") + e.what());
         }
         ++ran;

@@ -1,0 +1,66 @@
+#include "Options.h"
+
+#include <charconv>
+
+namespace {
+template <class T> bool ParseNumber(const std::string &text, T &out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+} // namespace
+
+const char *Options::Usage() {
+    return "usage: tanks [--headless] [--server HOST:PORT]\n"
+           "test switches: [--device-id ID] [--data-dir DIR] [--seed N] [--seconds S]\n";
+}
+
+std::optional<Options> Options::Parse(const std::vector<std::string> &args, std::string &error) {
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string &a = args[i];
+        auto value = [&](std::string &out) {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--server") {
+            if (!value(o.server))
+                return std::nullopt;
+            auto colon = o.server.rfind(':');
+            int port = 0;
+            if (colon == std::string::npos || colon == 0 || !ParseNumber(o.server.substr(colon + 1), port) ||
+                port <= 0 || port > 65535) {
+                error = "--server wants HOST:PORT, got " + o.server;
+                return std::nullopt;
+            }
+        } else if (a == "--device-id") {
+            if (!value(o.deviceId))
+                return std::nullopt;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir))
+                return std::nullopt;
+        } else if (a == "--seed") {
+            if (!value(v) || !ParseNumber(v, o.seed)) {
+                error = "--seed wants a whole number";
+                return std::nullopt;
+            }
+        } else if (a == "--seconds") {
+            if (!value(v) || !ParseNumber(v, o.seconds) || o.seconds <= 0.0f) {
+                error = "--seconds wants a positive number";
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown switch " + a;
+            return std::nullopt;
+        }
+    }
+    return o;
+}

@@ -1,0 +1,57 @@
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "Options.h"
+#include "engine/Engine.h"
+
+namespace {
+void RegisterScenes() {
+    // The game's scenes are not built yet: an empty scene stands in for them.
+    SceneManager::RegisterScene("empty", [] { GameObject::Create("Main Camera")->AddComponent<Camera>(); });
+}
+
+// Headless: the virtual clock. With a run length it goes as fast as it can; without one it keeps
+// to real time so that it does not spin a core.
+void RunHeadless(const Options &options) {
+    auto next = std::chrono::steady_clock::now();
+    while (!Application::QuitRequested()) {
+        Engine::Tick(Engine::frameLength);
+        if (options.seconds > 0.0f) {
+            if (Time::unscaledTime >= options.seconds)
+                break;
+            continue;
+        }
+        next += std::chrono::microseconds(static_cast<long>(Engine::frameLength * 1e6f));
+        std::this_thread::sleep_until(next);
+    }
+}
+} // namespace
+
+int main(int argc, char **argv) {
+    std::string error;
+    auto options = Options::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        std::fprintf(stderr, "tanks: %s\n%s", error.c_str(), Options::Usage());
+        return 2;
+    }
+    if (options->help) {
+        std::printf("%s", Options::Usage());
+        return 0;
+    }
+    uint64_t seed = options->seed ? options->seed
+                                  : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    Engine::Reset(seed);
+    if (!options->dataDir.empty())
+        Application::SetPersistentDataPath(options->dataDir);
+    Application::isHeadless = true;
+    if (!options->headless)
+        Log::Warning("This build has no window yet; running headless");
+
+    RegisterScenes();
+    Log::Info("Starting on an empty scene: the game's scenes are not part of this build yet");
+    Engine::Boot("empty");
+    RunHeadless(*options);
+    Engine::Shutdown();
+    return 0;
+}
