@@ -19,17 +19,11 @@ void OfflineTransport::Reply(const wire::Message& message) {
         events.message(wire::Protocol::Encode(message));
 }
 
-void OfflineTransport::Enter(std::string name, uint8_t maxPlayers, wire::PropertyMap properties,
-                             std::vector<std::string> lobbyKeys, std::string nickName,
-                             wire::PropertyMap playerProps) {
-    inRoom = true;
-    roomProperties = properties;
+void OfflineTransport::Enter(wire::Joined joined, std::string nickName, wire::PropertyMap playerProps) {
+    roomProperties = joined.properties;
     playerProperties[localActor] = playerProps;
-    wire::Joined joined;
-    joined.name = name.empty() ? "offline room" : std::move(name);
-    joined.maxPlayers = maxPlayers;
-    joined.properties = std::move(properties);
-    joined.lobbyKeys = std::move(lobbyKeys);
+    if (joined.name.empty())
+        joined.name = "offline room";
     joined.localActor = localActor;
     joined.masterActor = localActor;
     joined.players.push_back({localActor, std::move(nickName), std::move(playerProps)});
@@ -47,12 +41,20 @@ void OfflineTransport::Send(std::vector<uint8_t> payload) {
     if (auto* m = std::get_if<wire::Hello>(&*message)) {
         Reply(wire::Welcome{m->clientTime, clock(), "offline"});
     } else if (auto* m = std::get_if<wire::CreateRoom>(&*message)) {
-        Enter(m->name, m->maxPlayers, m->properties, m->lobbyKeys, m->nickName, m->playerProperties);
+        wire::Joined joined;
+        joined.name = m->name;
+        joined.isOpen = m->isOpen;
+        joined.isVisible = m->isVisible;
+        joined.maxPlayers = m->maxPlayers;
+        joined.properties = m->properties;
+        joined.lobbyKeys = m->lobbyKeys;
+        Enter(std::move(joined), m->nickName, m->playerProperties);
     } else if (auto* m = std::get_if<wire::JoinRandom>(&*message)) {
         // Offline, joining any room makes one.
-        Enter("", m->expectedMaxPlayers, {}, {}, m->nickName, m->playerProperties);
+        wire::Joined joined;
+        joined.maxPlayers = m->expectedMaxPlayers;
+        Enter(std::move(joined), m->nickName, m->playerProperties);
     } else if (std::holds_alternative<wire::LeaveRoom>(*message)) {
-        inRoom = false;
         Reply(wire::Left{});
     } else if (auto* m = std::get_if<wire::SetProperties>(&*message)) {
         auto& target = m->actor == wire::roomActor ? roomProperties : playerProperties[m->actor];

@@ -17,12 +17,10 @@ public:
 
 private:
     void Reply(const wire::Message& message);
-    void Enter(std::string name, uint8_t maxPlayers, wire::PropertyMap properties, std::vector<std::string> lobbyKeys,
-               std::string nickName, wire::PropertyMap playerProperties);
+    void Enter(wire::Joined joined, std::string nickName, wire::PropertyMap playerProperties);
 
     std::function<double()> clock;
     Events events;
-    bool inRoom = false;
     wire::PropertyMap roomProperties;
     std::map<int32_t, wire::PropertyMap> playerProperties;
     int32_t nextViewBlock = 1;
