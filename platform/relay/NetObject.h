@@ -34,12 +34,12 @@ struct RpcCall {
 // has died are skipped.
 struct ViewHooks {
     LifeGuard guard;
-    std::function<void(const RpcCall& call)> onRpc;
-    std::function<void(const wire::Value::Array& values, int32_t senderActor)> onStream;
+    std::function<void(const RpcCall &call)> onRpc;
+    std::function<void(const wire::Value::Array &values, int32_t senderActor)> onStream;
     std::function<void(int32_t newOwner, int32_t previousOwner)> onOwnerChanged;
     std::function<void()> onDestroyed;
 };
 
 // Creates the scene object for a networked object of one template; called at once for objects
 // this client creates, and at the dispatch point for the others'.
-using InstantiateHandler = std::function<ViewHooks(const NetObject& object)>;
+using InstantiateHandler = std::function<ViewHooks(const NetObject &object)>;

@@ -16,7 +16,7 @@ public:
     void Close() override { events = {}; }
 
 private:
-    void Reply(const wire::Message& message);
+    void Reply(const wire::Message &message);
     void Enter(wire::Joined joined, std::string nickName, wire::PropertyMap playerProperties);
 
     std::function<double()> clock;

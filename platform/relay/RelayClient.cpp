@@ -35,13 +35,19 @@ RelayClient::~RelayClient() {
 
 // ---- connection ----
 
-void RelayClient::SetTransportFactory(TransportFactory factory) { transportFactory = std::move(factory); }
+void RelayClient::SetTransportFactory(TransportFactory factory) {
+    transportFactory = std::move(factory);
+}
 
-bool RelayClient::IsConnected() const { return state != State::Disconnected && state != State::Connecting; }
+bool RelayClient::IsConnected() const {
+    return state != State::Disconnected && state != State::Connecting;
+}
 
-bool RelayClient::IsConnectedOrConnecting() const { return state != State::Disconnected; }
+bool RelayClient::IsConnectedOrConnecting() const {
+    return state != State::Disconnected;
+}
 
-bool RelayClient::Connect(const std::string& version) {
+bool RelayClient::Connect(const std::string &version) {
     if (state != State::Disconnected) {
         Log::Warning("Relay: Connect while already connected or connecting");
         return false;
@@ -53,7 +59,7 @@ bool RelayClient::Connect(const std::string& version) {
         Log::Error("Relay: no transport configured");
         auto guard = LifeGuard(aliveToken);
         MainThreadQueue::Post(
-            [this] { Notify([](RelayListener& l) { l.OnFailedToConnectToRelay("no relay transport configured"); }); },
+            [this] { Notify([](RelayListener &l) { l.OnFailedToConnectToRelay("no relay transport configured"); }); },
             guard);
         return false;
     }
@@ -73,8 +79,8 @@ bool RelayClient::Open(std::unique_ptr<wire::ClientTransport> transport) {
     wire::ClientTransport::Events events;
     events.opened = [push] { push(EventKind::Opened, {}, {}); };
     events.message = [push](std::vector<uint8_t> payload) { push(EventKind::Message, std::move(payload), {}); };
-    events.failed = [push](const std::string& cause) { push(EventKind::Failed, {}, cause); };
-    events.closed = [push](const std::string& cause) { push(EventKind::Closed, {}, cause); };
+    events.failed = [push](const std::string &cause) { push(EventKind::Failed, {}, cause); };
+    events.closed = [push](const std::string &cause) { push(EventKind::Closed, {}, cause); };
     link->Open(std::move(events));
     return true;
 }
@@ -95,10 +101,10 @@ void RelayClient::Disconnect() {
         return;
     if (room) {
         ClearRoom();
-        Notify([](RelayListener& l) { l.OnLeftRoom(); });
+        Notify([](RelayListener &l) { l.OnLeftRoom(); });
     }
     CloseLink();
-    MainThreadQueue::Post([this] { Notify([](RelayListener& l) { l.OnDisconnectedFromRelay(); }); },
+    MainThreadQueue::Post([this] { Notify([](RelayListener &l) { l.OnDisconnectedFromRelay(); }); },
                           LifeGuard(aliveToken));
 }
 
@@ -112,20 +118,20 @@ void RelayClient::SetOfflineMode(bool offline) {
         Connect(gameVersion);
 }
 
-void RelayClient::Send(const wire::Message& message) {
+void RelayClient::Send(const wire::Message &message) {
     if (link)
         link->Send(wire::Protocol::Encode(message));
 }
 
 // ---- incoming ----
 
-void RelayClient::Push(const std::shared_ptr<Inbox>& box, Event event) {
+void RelayClient::Push(const std::shared_ptr<Inbox> &box, Event event) {
     std::lock_guard lock(box->mutex);
     box->events.push_back(std::move(event));
     PostDrain(box);
 }
 
-void RelayClient::PostDrain(const std::shared_ptr<Inbox>& box) {
+void RelayClient::PostDrain(const std::shared_ptr<Inbox> &box) {
     if (box->drainPosted || !box->drain || box->events.empty())
         return;
     box->drainPosted = true;
@@ -170,7 +176,7 @@ void RelayClient::SetMessageQueueRunning(bool running) {
     PostDrain(inbox);
 }
 
-void RelayClient::Apply(const Event& event) {
+void RelayClient::Apply(const Event &event) {
     switch (event.kind) {
     case EventKind::Opened:
         Send(wire::Hello{gameVersion, clock()});
@@ -178,7 +184,7 @@ void RelayClient::Apply(const Event& event) {
     case EventKind::Failed:
         Log::Warning("Relay: connection failed: " + event.cause);
         CloseLink();
-        Notify([&](RelayListener& l) { l.OnFailedToConnectToRelay(event.cause); });
+        Notify([&](RelayListener &l) { l.OnFailedToConnectToRelay(event.cause); });
         return;
     case EventKind::Closed: {
         bool wasConnected = state != State::Connecting;
@@ -188,12 +194,12 @@ void RelayClient::Apply(const Event& event) {
             ClearRoom();
         CloseLink();
         if (wasInRoom)
-            Notify([](RelayListener& l) { l.OnLeftRoom(); });
+            Notify([](RelayListener &l) { l.OnLeftRoom(); });
         if (wasConnected)
-            Notify([&](RelayListener& l) { l.OnConnectionFail(event.cause); });
+            Notify([&](RelayListener &l) { l.OnConnectionFail(event.cause); });
         else
-            Notify([&](RelayListener& l) { l.OnFailedToConnectToRelay(event.cause); });
-        Notify([](RelayListener& l) { l.OnDisconnectedFromRelay(); });
+            Notify([&](RelayListener &l) { l.OnFailedToConnectToRelay(event.cause); });
+        Notify([](RelayListener &l) { l.OnDisconnectedFromRelay(); });
         return;
     }
     case EventKind::Message: {
@@ -209,40 +215,40 @@ void RelayClient::Apply(const Event& event) {
     }
 }
 
-void RelayClient::Apply(const wire::Message& message, double arrivedAt) {
-    std::visit([&](const auto& m) { OnMessage(m, arrivedAt); }, message);
+void RelayClient::Apply(const wire::Message &message, double arrivedAt) {
+    std::visit([&](const auto &m) { OnMessage(m, arrivedAt); }, message);
 }
 
-template <class T> void RelayClient::OnMessage(const T&, double) {
+template <class T> void RelayClient::OnMessage(const T &, double) {
     Log::Error(std::string("Relay: unexpected message from the server: ") + wire::Protocol::Name(wire::Message(T{})));
 }
 
-void RelayClient::OnMessage(const wire::Welcome& m, double arrivedAt) {
+void RelayClient::OnMessage(const wire::Welcome &m, double arrivedAt) {
     if (state != State::Connecting)
         return;
     state = State::Connected;
     region = m.region;
     SyncTime(m.clientTime, m.serverTime, arrivedAt);
-    Notify([](RelayListener& l) { l.OnConnectedToMaster(); });
+    Notify([](RelayListener &l) { l.OnConnectedToMaster(); });
 }
 
-void RelayClient::OnMessage(const wire::Error& m, double) {
+void RelayClient::OnMessage(const wire::Error &m, double) {
     Log::Warning("Relay: request refused: " + m.message);
     if (state == State::Joining)
         state = State::Connected;
     switch (static_cast<wire::Request>(m.request)) {
     case wire::Request::JoinRandom:
-        Notify([&](RelayListener& l) { l.OnRandomJoinFailed(m.code, m.message); });
+        Notify([&](RelayListener &l) { l.OnRandomJoinFailed(m.code, m.message); });
         break;
     case wire::Request::CreateRoom:
-        Notify([&](RelayListener& l) { l.OnCreateRoomFailed(m.code, m.message); });
+        Notify([&](RelayListener &l) { l.OnCreateRoomFailed(m.code, m.message); });
         break;
     default:
         break;
     }
 }
 
-void RelayClient::OnMessage(const wire::Joined& m, double) {
+void RelayClient::OnMessage(const wire::Joined &m, double) {
     if (state != State::Joining)
         return;
     state = State::Joined;
@@ -254,7 +260,7 @@ void RelayClient::OnMessage(const wire::Joined& m, double) {
     joined.customProperties = m.properties;
     joined.lobbyKeys = m.lobbyKeys;
     joined.masterActor = m.masterActor;
-    for (const auto& p : m.players)
+    for (const auto &p : m.players)
         joined.players[p.actor] = {p.actor, p.nickName, p.properties, p.actor == m.localActor,
                                    p.actor == m.masterActor};
     localActor = m.localActor;
@@ -263,53 +269,53 @@ void RelayClient::OnMessage(const wire::Joined& m, double) {
     if (m.viewBlockCount > 0)
         freeViewIds.emplace_back(m.viewBlockFirst, m.viewBlockFirst + m.viewBlockCount);
     pendingLocalProperties.clear();
-    Notify([](RelayListener& l) { l.OnJoinedRoom(); });
+    Notify([](RelayListener &l) { l.OnJoinedRoom(); });
     if (room && automaticallySyncScene && !IsMasterClient())
         LoadSyncedScene();
 }
 
-void RelayClient::OnMessage(const wire::Left&, double) {
+void RelayClient::OnMessage(const wire::Left &, double) {
     if (state != State::Leaving)
         return;
     state = State::Connected;
-    Notify([](RelayListener& l) { l.OnLeftRoom(); });
+    Notify([](RelayListener &l) { l.OnLeftRoom(); });
 }
 
-void RelayClient::OnMessage(const wire::PlayerEntered& m, double) {
+void RelayClient::OnMessage(const wire::PlayerEntered &m, double) {
     if (!room)
         return;
-    auto& player = room->players[m.player.actor];
+    auto &player = room->players[m.player.actor];
     player = {m.player.actor, m.player.nickName, m.player.properties, false, false};
     PlayerState copy = player;
-    Notify([&](RelayListener& l) { l.OnRoomPlayerJoined(copy); });
+    Notify([&](RelayListener &l) { l.OnRoomPlayerJoined(copy); });
 }
 
-void RelayClient::OnMessage(const wire::PlayerLeft& m, double) {
+void RelayClient::OnMessage(const wire::PlayerLeft &m, double) {
     if (!room || !room->players.contains(m.actor))
         return;
     PlayerState leaver = room->players.at(m.actor);
-    Notify([&](RelayListener& l) { l.OnRoomPlayerLeft(leaver); });
+    Notify([&](RelayListener &l) { l.OnRoomPlayerLeft(leaver); });
     if (room)
         room->players.erase(m.actor);
 }
 
-void RelayClient::OnMessage(const wire::MasterChanged& m, double) {
+void RelayClient::OnMessage(const wire::MasterChanged &m, double) {
     if (!room || !room->players.contains(m.actor))
         return;
     room->masterActor = m.actor;
-    for (auto& [actor, player] : room->players)
+    for (auto &[actor, player] : room->players)
         player.isMasterClient = actor == m.actor;
     RefreshMine();
     PlayerState master = room->players.at(m.actor);
-    Notify([&](RelayListener& l) { l.OnMasterClientSwitched(master); });
+    Notify([&](RelayListener &l) { l.OnMasterClientSwitched(master); });
 }
 
-void RelayClient::OnMessage(const wire::PropertiesChanged& m, double) {
+void RelayClient::OnMessage(const wire::PropertiesChanged &m, double) {
     if (!room)
         return;
     if (m.actor == wire::roomActor) {
         Merge(room->customProperties, m.changes);
-        Notify([&](RelayListener& l) { l.OnRoomPropertiesChanged(m.changes); });
+        Notify([&](RelayListener &l) { l.OnRoomPropertiesChanged(m.changes); });
         if (room && automaticallySyncScene && m.changes.contains(sceneKey) && m.sender != localActor)
             LoadSyncedScene();
         return;
@@ -319,10 +325,10 @@ void RelayClient::OnMessage(const wire::PropertiesChanged& m, double) {
         return;
     Merge(it->second.customProperties, m.changes);
     PlayerState copy = it->second;
-    Notify([&](RelayListener& l) { l.OnPlayerPropertiesChanged(copy, m.changes); });
+    Notify([&](RelayListener &l) { l.OnPlayerPropertiesChanged(copy, m.changes); });
 }
 
-void RelayClient::OnMessage(const wire::RoomFlags& m, double) {
+void RelayClient::OnMessage(const wire::RoomFlags &m, double) {
     if (!room)
         return;
     room->isOpen = m.isOpen;
@@ -330,7 +336,7 @@ void RelayClient::OnMessage(const wire::RoomFlags& m, double) {
     room->maxPlayers = m.maxPlayers;
 }
 
-void RelayClient::OnMessage(const wire::RpcEvent& m, double) {
+void RelayClient::OnMessage(const wire::RpcEvent &m, double) {
     if (!room)
         return;
     auto it = objects.find(m.viewId);
@@ -343,7 +349,7 @@ void RelayClient::OnMessage(const wire::RpcEvent& m, double) {
         hooks.onRpc({m.viewId, m.method, m.args, m.sender});
 }
 
-void RelayClient::OnMessage(const wire::ObjectCreated& m, double) {
+void RelayClient::OnMessage(const wire::ObjectCreated &m, double) {
     if (!room)
         return;
     NetObject object;
@@ -360,12 +366,12 @@ void RelayClient::OnMessage(const wire::ObjectCreated& m, double) {
     AddObject(std::move(object));
 }
 
-void RelayClient::OnMessage(const wire::ObjectDestroyed& m, double) {
+void RelayClient::OnMessage(const wire::ObjectDestroyed &m, double) {
     if (room)
         RemoveObject(m.viewId);
 }
 
-void RelayClient::OnMessage(const wire::OwnerChanged& m, double) {
+void RelayClient::OnMessage(const wire::OwnerChanged &m, double) {
     if (!room)
         return;
     auto it = objects.find(m.viewId);
@@ -379,10 +385,10 @@ void RelayClient::OnMessage(const wire::OwnerChanged& m, double) {
     NetObject copy = it->second.object;
     if (hooks.onOwnerChanged && hooks.guard.Alive())
         hooks.onOwnerChanged(m.owner, previous);
-    Notify([&](RelayListener& l) { l.OnOwnershipTransferred(copy, previous); });
+    Notify([&](RelayListener &l) { l.OnOwnershipTransferred(copy, previous); });
 }
 
-void RelayClient::OnMessage(const wire::StreamEvent& m, double) {
+void RelayClient::OnMessage(const wire::StreamEvent &m, double) {
     if (!room)
         return;
     auto it = objects.find(m.viewId);
@@ -394,9 +400,11 @@ void RelayClient::OnMessage(const wire::StreamEvent& m, double) {
         hooks.onStream(m.values, m.sender);
 }
 
-void RelayClient::OnMessage(const wire::TimeReply& m, double arrivedAt) { SyncTime(m.clientTime, m.serverTime, arrivedAt); }
+void RelayClient::OnMessage(const wire::TimeReply &m, double arrivedAt) {
+    SyncTime(m.clientTime, m.serverTime, arrivedAt);
+}
 
-void RelayClient::OnMessage(const wire::ViewBlock& m, double) {
+void RelayClient::OnMessage(const wire::ViewBlock &m, double) {
     if (m.count > 0)
         freeViewIds.emplace_back(m.first, m.first + m.count);
     viewBlockRequested = false;
@@ -422,7 +430,7 @@ void RelayClient::SyncServerTime() {
 
 // ---- rooms ----
 
-bool RelayClient::JoinRandomRoom(const wire::PropertyMap& expected, uint8_t expectedMaxPlayers) {
+bool RelayClient::JoinRandomRoom(const wire::PropertyMap &expected, uint8_t expectedMaxPlayers) {
     if (state != State::Connected) {
         Log::Warning("Relay: JoinRandomRoom needs a connection outside a room");
         return false;
@@ -432,7 +440,7 @@ bool RelayClient::JoinRandomRoom(const wire::PropertyMap& expected, uint8_t expe
     return true;
 }
 
-bool RelayClient::CreateRoom(const std::string& name, const RoomOptions& options) {
+bool RelayClient::CreateRoom(const std::string &name, const RoomOptions &options) {
     if (state != State::Connected) {
         Log::Warning("Relay: CreateRoom needs a connection outside a room");
         return false;
@@ -454,7 +462,7 @@ bool RelayClient::LeaveRoom() {
 
 void RelayClient::ClearRoom() {
     std::vector<int32_t> ids;
-    for (const auto& [id, bound] : objects)
+    for (const auto &[id, bound] : objects)
         ids.push_back(id);
     for (int32_t id : ids)
         RemoveObject(id);
@@ -466,33 +474,39 @@ void RelayClient::ClearRoom() {
         state = State::Connected;
 }
 
-const PlayerState* RelayClient::LocalPlayer() const { return FindPlayer(localActor); }
+const PlayerState *RelayClient::LocalPlayer() const {
+    return FindPlayer(localActor);
+}
 
-const PlayerState* RelayClient::FindPlayer(int32_t actor) const {
+const PlayerState *RelayClient::FindPlayer(int32_t actor) const {
     if (!room)
         return nullptr;
     auto it = room->players.find(actor);
     return it == room->players.end() ? nullptr : &it->second;
 }
 
-std::vector<const PlayerState*> RelayClient::PlayerList() const {
-    std::vector<const PlayerState*> list;
+std::vector<const PlayerState *> RelayClient::PlayerList() const {
+    std::vector<const PlayerState *> list;
     if (room)
-        for (const auto& [actor, player] : room->players)
+        for (const auto &[actor, player] : room->players)
             list.push_back(&player);
     return list;
 }
 
-bool RelayClient::IsMasterClient() const { return room && room->masterActor == localActor; }
+bool RelayClient::IsMasterClient() const {
+    return room && room->masterActor == localActor;
+}
 
-bool RelayClient::RequireRoom(const char* what) const {
+bool RelayClient::RequireRoom(const char *what) const {
     if (room)
         return true;
     Log::Warning(std::string("Relay: ") + what + " outside a room");
     return false;
 }
 
-void RelayClient::SendRoomFlags() { Send(wire::SetRoomFlags{room->isOpen, room->isVisible, room->maxPlayers}); }
+void RelayClient::SendRoomFlags() {
+    Send(wire::SetRoomFlags{room->isOpen, room->isVisible, room->maxPlayers});
+}
 
 bool RelayClient::SetRoomOpen(bool open) {
     if (!RequireRoom("SetRoomOpen"))
@@ -520,7 +534,7 @@ bool RelayClient::SetRoomMaxPlayers(uint8_t maxPlayers) {
 
 // ---- scenes ----
 
-void RelayClient::LoadLevel(const std::string& scene) {
+void RelayClient::LoadLevel(const std::string &scene) {
     if (room && automaticallySyncScene && IsMasterClient())
         SetRoomProperties({{sceneKey, scene}});
     loadedScene = scene;
@@ -533,18 +547,17 @@ void RelayClient::LoadLevel(const std::string& scene) {
 }
 
 void RelayClient::LoadSyncedScene() {
-    const std::string* scene = room->customProperties.contains(sceneKey)
-                                   ? room->customProperties.at(sceneKey).Get<std::string>()
-                                   : nullptr;
+    const std::string *scene =
+        room->customProperties.contains(sceneKey) ? room->customProperties.at(sceneKey).Get<std::string>() : nullptr;
     if (scene && *scene != loadedScene)
         LoadLevel(*scene);
 }
 
 // ---- properties ----
 
-bool RelayClient::CheckTypes(const wire::PropertyMap& current, const wire::PropertyMap& changes,
-                             const char* what) const {
-    for (const auto& [key, value] : changes) {
+bool RelayClient::CheckTypes(const wire::PropertyMap &current, const wire::PropertyMap &changes,
+                             const char *what) const {
+    for (const auto &[key, value] : changes) {
         auto it = current.find(key);
         if (it != current.end() && !value.IsNull() && it->second.Type() != value.Type()) {
             Log::Error(std::string("Relay: ") + what + " refused: " + key + " is " +
@@ -555,8 +568,8 @@ bool RelayClient::CheckTypes(const wire::PropertyMap& current, const wire::Prope
     return true;
 }
 
-void RelayClient::Merge(wire::PropertyMap& target, const wire::PropertyMap& changes) {
-    for (const auto& [key, value] : changes) {
+void RelayClient::Merge(wire::PropertyMap &target, const wire::PropertyMap &changes) {
+    for (const auto &[key, value] : changes) {
         if (value.IsNull())
             target.erase(key);
         else
@@ -564,16 +577,16 @@ void RelayClient::Merge(wire::PropertyMap& target, const wire::PropertyMap& chan
     }
 }
 
-bool RelayClient::SetRoomProperties(const wire::PropertyMap& changes) {
+bool RelayClient::SetRoomProperties(const wire::PropertyMap &changes) {
     if (!RequireRoom("SetRoomProperties") || !CheckTypes(room->customProperties, changes, "SetRoomProperties"))
         return false;
     Merge(room->customProperties, changes);
     Send(wire::SetProperties{wire::roomActor, changes});
-    Notify([&](RelayListener& l) { l.OnRoomPropertiesChanged(changes); });
+    Notify([&](RelayListener &l) { l.OnRoomPropertiesChanged(changes); });
     return true;
 }
 
-bool RelayClient::SetPlayerProperties(int32_t actor, const wire::PropertyMap& changes) {
+bool RelayClient::SetPlayerProperties(int32_t actor, const wire::PropertyMap &changes) {
     if (!room) {
         if (actor != localActor) {
             Log::Warning("Relay: SetPlayerProperties for another player outside a room");
@@ -594,23 +607,23 @@ bool RelayClient::SetPlayerProperties(int32_t actor, const wire::PropertyMap& ch
     Merge(it->second.customProperties, changes);
     Send(wire::SetProperties{actor, changes});
     PlayerState copy = it->second;
-    Notify([&](RelayListener& l) { l.OnPlayerPropertiesChanged(copy, changes); });
+    Notify([&](RelayListener &l) { l.OnPlayerPropertiesChanged(copy, changes); });
     return true;
 }
 
-bool RelayClient::SetLocalPlayerProperties(const wire::PropertyMap& changes) {
+bool RelayClient::SetLocalPlayerProperties(const wire::PropertyMap &changes) {
     return SetPlayerProperties(localActor, changes);
 }
 
-const wire::PropertyMap& RelayClient::LocalPlayerProperties() const {
-    const PlayerState* local = LocalPlayer();
+const wire::PropertyMap &RelayClient::LocalPlayerProperties() const {
+    const PlayerState *local = LocalPlayer();
     return local ? local->customProperties : pendingLocalProperties;
 }
 
-bool RelayClient::AddPlayerInt(int32_t actor, const std::string& key, int32_t delta) {
+bool RelayClient::AddPlayerInt(int32_t actor, const std::string &key, int32_t delta) {
     if (!RequireRoom("AddInt"))
         return false;
-    wire::PropertyMap* target = &room->customProperties;
+    wire::PropertyMap *target = &room->customProperties;
     if (actor != wire::roomActor) {
         auto it = room->players.find(actor);
         if (it == room->players.end())
@@ -627,43 +640,51 @@ bool RelayClient::AddPlayerInt(int32_t actor, const std::string& key, int32_t de
     Merge(*target, changes);
     Send(wire::AddInt{actor, key, delta});
     if (actor == wire::roomActor) {
-        Notify([&](RelayListener& l) { l.OnRoomPropertiesChanged(changes); });
+        Notify([&](RelayListener &l) { l.OnRoomPropertiesChanged(changes); });
     } else {
         PlayerState copy = room->players.at(actor);
-        Notify([&](RelayListener& l) { l.OnPlayerPropertiesChanged(copy, changes); });
+        Notify([&](RelayListener &l) { l.OnPlayerPropertiesChanged(copy, changes); });
     }
     return true;
 }
 
-bool RelayClient::AddRoomInt(const std::string& key, int32_t delta) { return AddPlayerInt(wire::roomActor, key, delta); }
+bool RelayClient::AddRoomInt(const std::string &key, int32_t delta) {
+    return AddPlayerInt(wire::roomActor, key, delta);
+}
 
 // ---- teams and scores ----
 
-bool RelayClient::SetTeam(uint8_t team) { return SetLocalPlayerProperties({{teamKey, team}}); }
+bool RelayClient::SetTeam(uint8_t team) {
+    return SetLocalPlayerProperties({{teamKey, team}});
+}
 
 uint8_t RelayClient::GetTeam(int32_t actor) const {
-    const PlayerState* player = FindPlayer(actor);
-    const wire::PropertyMap* props = player                ? &player->customProperties
+    const PlayerState *player = FindPlayer(actor);
+    const wire::PropertyMap *props = player                ? &player->customProperties
                                      : actor == localActor ? &pendingLocalProperties
                                                            : nullptr;
     auto it = props ? props->find(teamKey) : wire::PropertyMap::const_iterator();
     return props && it != props->end() ? it->second.Or<uint8_t>(0) : 0;
 }
 
-std::vector<const PlayerState*> RelayClient::PlayersOfTeam(uint8_t team) const {
-    std::vector<const PlayerState*> list;
-    for (const PlayerState* player : PlayerList())
+std::vector<const PlayerState *> RelayClient::PlayersOfTeam(uint8_t team) const {
+    std::vector<const PlayerState *> list;
+    for (const PlayerState *player : PlayerList())
         if (GetTeam(player->actorNumber) == team)
             list.push_back(player);
     return list;
 }
 
-bool RelayClient::SetScore(int32_t score) { return SetLocalPlayerProperties({{scoreKey, score}}); }
+bool RelayClient::SetScore(int32_t score) {
+    return SetLocalPlayerProperties({{scoreKey, score}});
+}
 
-bool RelayClient::AddScore(int32_t delta) { return AddPlayerInt(localActor, scoreKey, delta); }
+bool RelayClient::AddScore(int32_t delta) {
+    return AddPlayerInt(localActor, scoreKey, delta);
+}
 
 int32_t RelayClient::GetScore(int32_t actor) const {
-    const PlayerState* player = FindPlayer(actor);
+    const PlayerState *player = FindPlayer(actor);
     if (!player)
         return 0;
     auto it = player->customProperties.find(scoreKey);
@@ -672,7 +693,7 @@ int32_t RelayClient::GetScore(int32_t actor) const {
 
 // ---- objects ----
 
-void RelayClient::SetInstantiateHandler(const std::string& templateName, InstantiateHandler handler) {
+void RelayClient::SetInstantiateHandler(const std::string &templateName, InstantiateHandler handler) {
     handlers[templateName] = std::move(handler);
 }
 
@@ -683,7 +704,7 @@ int32_t RelayClient::TakeViewId() {
         return 0;
     int32_t id = freeViewIds.front().first++;
     int64_t left = 0;
-    for (const auto& [next, end] : freeViewIds)
+    for (const auto &[next, end] : freeViewIds)
         left += end - next;
     if (left < viewIdsLowWater && !viewBlockRequested) {
         viewBlockRequested = true;
@@ -692,7 +713,7 @@ int32_t RelayClient::TakeViewId() {
     return id;
 }
 
-int32_t RelayClient::Create(const std::string& templateName, wire::Vec3 position, wire::Quat rotation, uint8_t group,
+int32_t RelayClient::Create(const std::string &templateName, wire::Vec3 position, wire::Quat rotation, uint8_t group,
                             wire::Value::Array data, bool roomObject) {
     if (!RequireRoom("Instantiate"))
         return 0;
@@ -720,12 +741,12 @@ int32_t RelayClient::Create(const std::string& templateName, wire::Vec3 position
     return viewId;
 }
 
-int32_t RelayClient::Instantiate(const std::string& templateName, wire::Vec3 position, wire::Quat rotation,
+int32_t RelayClient::Instantiate(const std::string &templateName, wire::Vec3 position, wire::Quat rotation,
                                  uint8_t group, wire::Value::Array data) {
     return Create(templateName, position, rotation, group, std::move(data), false);
 }
 
-int32_t RelayClient::InstantiateRoomObject(const std::string& templateName, wire::Vec3 position, wire::Quat rotation,
+int32_t RelayClient::InstantiateRoomObject(const std::string &templateName, wire::Vec3 position, wire::Quat rotation,
                                            uint8_t group, wire::Value::Array data) {
     return Create(templateName, position, rotation, group, std::move(data), true);
 }
@@ -733,7 +754,7 @@ int32_t RelayClient::InstantiateRoomObject(const std::string& templateName, wire
 void RelayClient::AddObject(NetObject object) {
     int32_t viewId = object.viewId;
     object.isMine = (object.ownerActor != wire::roomActor ? object.ownerActor == localActor : IsMasterClient());
-    auto& bound = objects[viewId];
+    auto &bound = objects[viewId];
     bound.object = std::move(object);
     auto handler = handlers.find(bound.object.templateName);
     if (handler == handlers.end()) {
@@ -755,12 +776,12 @@ void RelayClient::RemoveObject(int32_t viewId) {
     objects.erase(it);
     if (bound.hooks.onDestroyed && bound.hooks.guard.Alive())
         bound.hooks.onDestroyed();
-    Notify([&](RelayListener& l) { l.OnObjectDestroyed(bound.object); });
+    Notify([&](RelayListener &l) { l.OnObjectDestroyed(bound.object); });
 }
 
 void RelayClient::RefreshMine() {
-    for (auto& [id, bound] : objects) {
-        const NetObject& o = bound.object;
+    for (auto &[id, bound] : objects) {
+        const NetObject &o = bound.object;
         bound.object.isMine = o.ownerActor != wire::roomActor ? o.ownerActor == localActor : IsMasterClient();
     }
 }
@@ -775,13 +796,13 @@ bool RelayClient::Destroy(int32_t viewId) {
     return true;
 }
 
-const NetObject* RelayClient::FindView(int32_t viewId) const {
+const NetObject *RelayClient::FindView(int32_t viewId) const {
     auto it = objects.find(viewId);
     return it == objects.end() ? nullptr : &it->second.object;
 }
 
 bool RelayClient::IsMine(int32_t viewId) const {
-    const NetObject* object = FindView(viewId);
+    const NetObject *object = FindView(viewId);
     return object && object->isMine;
 }
 
@@ -792,7 +813,7 @@ bool RelayClient::TransferOwnership(int32_t viewId, int32_t newOwner) {
         return false;
     }
     Send(wire::TransferOwnership{viewId, newOwner});
-    auto& bound = objects.at(viewId);
+    auto &bound = objects.at(viewId);
     int32_t previous = bound.object.ownerActor;
     bound.object.ownerActor = newOwner;
     bound.object.ownershipTransferred = true;
@@ -801,7 +822,7 @@ bool RelayClient::TransferOwnership(int32_t viewId, int32_t newOwner) {
     NetObject copy = bound.object;
     if (hooks.onOwnerChanged && hooks.guard.Alive())
         hooks.onOwnerChanged(newOwner, previous);
-    Notify([&](RelayListener& l) { l.OnOwnershipTransferred(copy, previous); });
+    Notify([&](RelayListener &l) { l.OnOwnershipTransferred(copy, previous); });
     return true;
 }
 
@@ -813,7 +834,7 @@ bool RelayClient::BindView(int32_t viewId, ViewHooks hooks) {
     return true;
 }
 
-bool RelayClient::Rpc(int32_t viewId, const std::string& method, wire::RpcTarget target, wire::Value::Array args) {
+bool RelayClient::Rpc(int32_t viewId, const std::string &method, wire::RpcTarget target, wire::Value::Array args) {
     if (!RequireRoom("Rpc"))
         return false;
     auto it = objects.find(viewId);
@@ -837,20 +858,20 @@ bool RelayClient::SendStream(int32_t viewId, wire::Value::Array values) {
 
 // ---- listeners ----
 
-void RelayClient::AddListener(RelayListener* listener, LifeGuard guard) {
+void RelayClient::AddListener(RelayListener *listener, LifeGuard guard) {
     listeners.push_back({listener, std::move(guard), nextListenerId++});
 }
 
-void RelayClient::RemoveListener(RelayListener* listener) {
-    std::erase_if(listeners, [listener](const ListenerEntry& e) { return e.listener == listener; });
+void RelayClient::RemoveListener(RelayListener *listener) {
+    std::erase_if(listeners, [listener](const ListenerEntry &e) { return e.listener == listener; });
 }
 
-template <class F> void RelayClient::Notify(F&& call) {
-    std::erase_if(listeners, [](const ListenerEntry& e) { return !e.guard.Alive(); });
+template <class F> void RelayClient::Notify(F &&call) {
+    std::erase_if(listeners, [](const ListenerEntry &e) { return !e.guard.Alive(); });
     auto snapshot = listeners;
-    for (const auto& entry : snapshot) {
+    for (const auto &entry : snapshot) {
         bool stillThere = std::any_of(listeners.begin(), listeners.end(),
-                                      [&entry](const ListenerEntry& e) { return e.id == entry.id; });
+                                      [&entry](const ListenerEntry &e) { return e.id == entry.id; });
         if (stillThere && entry.guard.Alive())
             call(*entry.listener);
     }

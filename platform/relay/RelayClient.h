@@ -24,22 +24,22 @@ class RelayClient {
 public:
     using Clock = std::function<double()>;
     using TransportFactory = std::function<std::unique_ptr<wire::ClientTransport>()>;
-    using LevelLoader = std::function<void(const std::string& scene)>;
+    using LevelLoader = std::function<void(const std::string &scene)>;
 
     // Reserved room property naming the scene the first player loaded.
-    static constexpr const char* sceneKey = "#scene";
-    static constexpr const char* teamKey = "team";
-    static constexpr const char* scoreKey = "score";
+    static constexpr const char *sceneKey = "#scene";
+    static constexpr const char *teamKey = "team";
+    static constexpr const char *scoreKey = "score";
 
     // clock: local monotonic seconds (a virtual clock in headless runs); by default steady time from 1 s.
     explicit RelayClient(Clock clock = {});
     ~RelayClient();
-    RelayClient(const RelayClient&) = delete;
-    RelayClient& operator=(const RelayClient&) = delete;
+    RelayClient(const RelayClient &) = delete;
+    RelayClient &operator=(const RelayClient &) = delete;
 
     // Connection.
     void SetTransportFactory(TransportFactory factory);
-    bool Connect(const std::string& gameVersion);
+    bool Connect(const std::string &gameVersion);
     // Leaves the room at once (OnLeftRoom before returning), then closes the link.
     void Disconnect();
     bool IsConnected() const;
@@ -48,19 +48,19 @@ public:
     // Switching on raises OnConnectedToMaster; the room, time, calls and objects are then local.
     void SetOfflineMode(bool offline);
     bool OfflineMode() const { return offlineMode; }
-    const std::string& RegionCode() const { return region; }
+    const std::string &RegionCode() const { return region; }
     void SetNickName(std::string name) { nickName = std::move(name); }
-    const std::string& NickName() const { return nickName; }
+    const std::string &NickName() const { return nickName; }
 
     // Rooms.
-    bool JoinRandomRoom(const wire::PropertyMap& expectedProperties, uint8_t expectedMaxPlayers);
-    bool CreateRoom(const std::string& name, const RoomOptions& options);
+    bool JoinRandomRoom(const wire::PropertyMap &expectedProperties, uint8_t expectedMaxPlayers);
+    bool CreateRoom(const std::string &name, const RoomOptions &options);
     bool LeaveRoom();
-    const RoomState* CurrentRoom() const { return room ? &*room : nullptr; }
-    const PlayerState* LocalPlayer() const;
-    const PlayerState* FindPlayer(int32_t actor) const;
+    const RoomState *CurrentRoom() const { return room ? &*room : nullptr; }
+    const PlayerState *LocalPlayer() const;
+    const PlayerState *FindPlayer(int32_t actor) const;
     // The room's players in ascending actor number, the local one included.
-    std::vector<const PlayerState*> PlayerList() const;
+    std::vector<const PlayerState *> PlayerList() const;
     bool IsMasterClient() const;
     bool SetRoomOpen(bool open);
     bool SetRoomVisible(bool visible);
@@ -72,44 +72,44 @@ public:
     void SetAutomaticallySyncScene(bool sync) { automaticallySyncScene = sync; }
     bool AutomaticallySyncScene() const { return automaticallySyncScene; }
     void SetLevelLoader(LevelLoader loader) { levelLoader = std::move(loader); }
-    void LoadLevel(const std::string& scene);
+    void LoadLevel(const std::string &scene);
     void SetMessageQueueRunning(bool running);
     bool MessageQueueRunning() const { return messageQueueRunning; }
 
     // Properties. A null value removes the key; a key keeps its type (a write of another type is
     // refused here and by the server). Player properties set outside a room travel with the join.
-    bool SetRoomProperties(const wire::PropertyMap& changes);
-    bool SetPlayerProperties(int32_t actor, const wire::PropertyMap& changes);
-    bool SetLocalPlayerProperties(const wire::PropertyMap& changes);
-    const wire::PropertyMap& LocalPlayerProperties() const;
+    bool SetRoomProperties(const wire::PropertyMap &changes);
+    bool SetPlayerProperties(int32_t actor, const wire::PropertyMap &changes);
+    bool SetLocalPlayerProperties(const wire::PropertyMap &changes);
+    const wire::PropertyMap &LocalPlayerProperties() const;
     // Adds to an int32 counter on the server, so concurrent adds are never lost; the new value
     // reaches everyone, this client too.
-    bool AddRoomInt(const std::string& key, int32_t delta);
-    bool AddPlayerInt(int32_t actor, const std::string& key, int32_t delta);
+    bool AddRoomInt(const std::string &key, int32_t delta);
+    bool AddPlayerInt(int32_t actor, const std::string &key, int32_t delta);
 
     // Teams (byte: none 0, red 1, blue 2) and scores, as the local player's properties.
     bool SetTeam(uint8_t team);
     uint8_t GetTeam(int32_t actor) const;
-    std::vector<const PlayerState*> PlayersOfTeam(uint8_t team) const;
+    std::vector<const PlayerState *> PlayersOfTeam(uint8_t team) const;
     bool SetScore(int32_t score);
     bool AddScore(int32_t delta);
     int32_t GetScore(int32_t actor) const;
 
     // Networked objects. Instantiate returns the new view id, or 0 when refused.
-    void SetInstantiateHandler(const std::string& templateName, InstantiateHandler handler);
-    int32_t Instantiate(const std::string& templateName, wire::Vec3 position, wire::Quat rotation, uint8_t group = 0,
+    void SetInstantiateHandler(const std::string &templateName, InstantiateHandler handler);
+    int32_t Instantiate(const std::string &templateName, wire::Vec3 position, wire::Quat rotation, uint8_t group = 0,
                         wire::Value::Array data = {});
     // Owned by the room and driven by the master client; the master only.
-    int32_t InstantiateRoomObject(const std::string& templateName, wire::Vec3 position, wire::Quat rotation,
+    int32_t InstantiateRoomObject(const std::string &templateName, wire::Vec3 position, wire::Quat rotation,
                                   uint8_t group = 0, wire::Value::Array data = {});
     bool Destroy(int32_t viewId);
-    const NetObject* FindView(int32_t viewId) const;
+    const NetObject *FindView(int32_t viewId) const;
     bool IsMine(int32_t viewId) const;
     bool TransferOwnership(int32_t viewId, int32_t newOwner);
     // Rebinds an object to new hooks (e.g. after the engine rebuilt its scene object).
     bool BindView(int32_t viewId, ViewHooks hooks);
     // A call to All runs on this client at once, then on the others in this client's send order.
-    bool Rpc(int32_t viewId, const std::string& method, wire::RpcTarget target, wire::Value::Array args = {});
+    bool Rpc(int32_t viewId, const std::string &method, wire::RpcTarget target, wire::Value::Array args = {});
     // The controller's latest state of the object, for the others.
     bool SendStream(int32_t viewId, wire::Value::Array values);
 
@@ -119,8 +119,8 @@ public:
     int32_t LocalActor() const { return localActor; }
 
     // Notifications. The listener is skipped once its guard dies.
-    void AddListener(RelayListener* listener, LifeGuard guard = {});
-    void RemoveListener(RelayListener* listener);
+    void AddListener(RelayListener *listener, LifeGuard guard = {});
+    void RemoveListener(RelayListener *listener);
 
 private:
     enum class State { Disconnected, Connecting, Connected, Joining, Joined, Leaving };
@@ -145,44 +145,44 @@ private:
         ViewHooks hooks;
     };
     struct ListenerEntry {
-        RelayListener* listener;
+        RelayListener *listener;
         LifeGuard guard;
         uint64_t id;
     };
 
-    static void Push(const std::shared_ptr<Inbox>& inbox, Event event);
+    static void Push(const std::shared_ptr<Inbox> &inbox, Event event);
     // With the inbox locked: makes sure a drain is queued on the game thread.
-    static void PostDrain(const std::shared_ptr<Inbox>& inbox);
+    static void PostDrain(const std::shared_ptr<Inbox> &inbox);
     void Drain();
-    void Apply(const Event& event);
-    void Apply(const wire::Message& message, double arrivedAt);
-    void OnMessage(const wire::Welcome& m, double arrivedAt);
-    void OnMessage(const wire::Error& m, double arrivedAt);
-    void OnMessage(const wire::Joined& m, double arrivedAt);
-    void OnMessage(const wire::Left& m, double arrivedAt);
-    void OnMessage(const wire::PlayerEntered& m, double arrivedAt);
-    void OnMessage(const wire::PlayerLeft& m, double arrivedAt);
-    void OnMessage(const wire::MasterChanged& m, double arrivedAt);
-    void OnMessage(const wire::PropertiesChanged& m, double arrivedAt);
-    void OnMessage(const wire::RoomFlags& m, double arrivedAt);
-    void OnMessage(const wire::RpcEvent& m, double arrivedAt);
-    void OnMessage(const wire::ObjectCreated& m, double arrivedAt);
-    void OnMessage(const wire::ObjectDestroyed& m, double arrivedAt);
-    void OnMessage(const wire::OwnerChanged& m, double arrivedAt);
-    void OnMessage(const wire::StreamEvent& m, double arrivedAt);
-    void OnMessage(const wire::TimeReply& m, double arrivedAt);
-    void OnMessage(const wire::ViewBlock& m, double arrivedAt);
-    template <class T> void OnMessage(const T& m, double arrivedAt);
+    void Apply(const Event &event);
+    void Apply(const wire::Message &message, double arrivedAt);
+    void OnMessage(const wire::Welcome &m, double arrivedAt);
+    void OnMessage(const wire::Error &m, double arrivedAt);
+    void OnMessage(const wire::Joined &m, double arrivedAt);
+    void OnMessage(const wire::Left &m, double arrivedAt);
+    void OnMessage(const wire::PlayerEntered &m, double arrivedAt);
+    void OnMessage(const wire::PlayerLeft &m, double arrivedAt);
+    void OnMessage(const wire::MasterChanged &m, double arrivedAt);
+    void OnMessage(const wire::PropertiesChanged &m, double arrivedAt);
+    void OnMessage(const wire::RoomFlags &m, double arrivedAt);
+    void OnMessage(const wire::RpcEvent &m, double arrivedAt);
+    void OnMessage(const wire::ObjectCreated &m, double arrivedAt);
+    void OnMessage(const wire::ObjectDestroyed &m, double arrivedAt);
+    void OnMessage(const wire::OwnerChanged &m, double arrivedAt);
+    void OnMessage(const wire::StreamEvent &m, double arrivedAt);
+    void OnMessage(const wire::TimeReply &m, double arrivedAt);
+    void OnMessage(const wire::ViewBlock &m, double arrivedAt);
+    template <class T> void OnMessage(const T &m, double arrivedAt);
 
     bool Open(std::unique_ptr<wire::ClientTransport> link);
-    void Send(const wire::Message& message);
+    void Send(const wire::Message &message);
     void CloseLink();
-    bool RequireRoom(const char* what) const;
-    bool CheckTypes(const wire::PropertyMap& current, const wire::PropertyMap& changes, const char* what) const;
-    static void Merge(wire::PropertyMap& target, const wire::PropertyMap& changes);
+    bool RequireRoom(const char *what) const;
+    bool CheckTypes(const wire::PropertyMap &current, const wire::PropertyMap &changes, const char *what) const;
+    static void Merge(wire::PropertyMap &target, const wire::PropertyMap &changes);
     void SyncTime(double sentAt, double serverTime, double arrivedAt);
     int32_t TakeViewId();
-    int32_t Create(const std::string& templateName, wire::Vec3 position, wire::Quat rotation, uint8_t group,
+    int32_t Create(const std::string &templateName, wire::Vec3 position, wire::Quat rotation, uint8_t group,
                    wire::Value::Array data, bool roomObject);
     void AddObject(NetObject object);
     void RemoveObject(int32_t viewId);
@@ -191,7 +191,7 @@ private:
     void ClearRoom();
     void SendRoomFlags();
     void LoadSyncedScene();
-    template <class F> void Notify(F&& call);
+    template <class F> void Notify(F &&call);
 
     Clock clock;
     TransportFactory transportFactory;

@@ -36,5 +36,5 @@ struct RoomState {
     std::map<int32_t, PlayerState> players; // by actor number, ascending
 
     int PlayerCount() const { return static_cast<int>(players.size()); }
-    bool HasProperty(const std::string& key) const { return customProperties.contains(key); }
+    bool HasProperty(const std::string &key) const { return customProperties.contains(key); }
 };

@@ -8,7 +8,7 @@ TcpIo::TcpIo(int count) : work(asio::make_work_guard(context)) {
 TcpIo::~TcpIo() {
     work.reset();
     context.stop();
-    for (auto& t : threads)
+    for (auto &t : threads)
         t.join();
 }
 

@@ -9,10 +9,10 @@ class TcpIo {
 public:
     explicit TcpIo(int threads = 1);
     ~TcpIo();
-    TcpIo(const TcpIo&) = delete;
-    TcpIo& operator=(const TcpIo&) = delete;
+    TcpIo(const TcpIo &) = delete;
+    TcpIo &operator=(const TcpIo &) = delete;
 
-    asio::io_context& Context() { return context; }
+    asio::io_context &Context() { return context; }
     // The process's default, started on first use.
     static std::shared_ptr<TcpIo> Shared();
 

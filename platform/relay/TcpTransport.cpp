@@ -10,21 +10,21 @@
 // Lives while asio operations are pending; all socket work runs on its strand.
 class TcpTransport::Link : public std::enable_shared_from_this<Link> {
 public:
-    Link(asio::io_context& context, Events events)
+    Link(asio::io_context &context, Events events)
         : strand(asio::make_strand(context)), socket(strand), resolver(strand), events(std::move(events)) {}
 
-    void Start(const std::string& host, uint16_t port) {
+    void Start(const std::string &host, uint16_t port) {
         auto self = shared_from_this();
         resolver.async_resolve(host, std::to_string(port), [self](asio::error_code ec, auto endpoints) {
             if (ec)
                 return self->Fail(ec.message());
-            asio::async_connect(self->socket, endpoints, [self](asio::error_code ec, const auto&) {
+            asio::async_connect(self->socket, endpoints, [self](asio::error_code ec, const auto &) {
                 if (ec)
                     return self->Fail(ec.message());
                 asio::error_code ignored;
                 self->socket.set_option(asio::ip::tcp::no_delay(true), ignored);
                 self->open = true;
-                self->Emit([](Events& e) {
+                self->Emit([](Events &e) {
                     if (e.opened)
                         e.opened();
                 });
@@ -56,18 +56,18 @@ public:
     }
 
 private:
-    template <class F> void Emit(F&& f) {
+    template <class F> void Emit(F &&f) {
         std::lock_guard lock(eventsMutex);
         f(events);
     }
 
-    void Fail(const std::string& cause) {
+    void Fail(const std::string &cause) {
         bool wasOpen = open;
         open = false;
         asio::error_code ignored;
         socket.close(ignored);
-        Emit([&](Events& e) {
-            auto& handler = wasOpen ? e.closed : e.failed;
+        Emit([&](Events &e) {
+            auto &handler = wasOpen ? e.closed : e.failed;
             if (handler)
                 handler(cause);
             e = {};
@@ -80,7 +80,7 @@ private:
                 return self->Fail(ec == asio::error::eof ? "closed by the server" : ec.message());
             self->decoder.Append(self->buffer.data(), n);
             while (auto payload = self->decoder.Next())
-                self->Emit([&](Events& e) {
+                self->Emit([&](Events &e) {
                     if (e.message)
                         e.message(std::move(*payload));
                 });
@@ -100,7 +100,7 @@ private:
                 return;
             }
             out.clear();
-            for (auto& frame : queue)
+            for (auto &frame : queue)
                 out.insert(out.end(), frame.begin(), frame.end());
             queue.clear();
         }
@@ -128,7 +128,9 @@ private:
 TcpTransport::TcpTransport(std::string host, uint16_t port, std::shared_ptr<TcpIo> io)
     : host(std::move(host)), port(port), io(io ? std::move(io) : TcpIo::Shared()) {}
 
-TcpTransport::~TcpTransport() { Close(); }
+TcpTransport::~TcpTransport() {
+    Close();
+}
 
 void TcpTransport::Open(Events events) {
     link = std::make_shared<Link>(io->Context(), std::move(events));

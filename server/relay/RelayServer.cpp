@@ -9,7 +9,8 @@ namespace {
 constexpr size_t maxViewBlocksPerPlayer = 1000;
 
 bool IsRpcTarget(uint8_t target) {
-    return target == static_cast<uint8_t>(wire::RpcTarget::All) || target == static_cast<uint8_t>(wire::RpcTarget::Others);
+    return target == static_cast<uint8_t>(wire::RpcTarget::All) ||
+           target == static_cast<uint8_t>(wire::RpcTarget::Others);
 }
 } // namespace
 
@@ -20,10 +21,12 @@ RelayServer::RelayServer(Clock clock, std::string region) : clock(std::move(cloc
             return 1.0 + std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         };
     }
-    log = [](const std::string& line) { std::fprintf(stderr, "[relay] %s\n", line.c_str()); };
+    log = [](const std::string &line) { std::fprintf(stderr, "[relay] %s\n", line.c_str()); };
 }
 
-double RelayServer::Now() const { return clock(); }
+double RelayServer::Now() const {
+    return clock();
+}
 
 void RelayServer::SetLog(LogSink sink) {
     std::lock_guard lock(mutex);
@@ -38,7 +41,7 @@ size_t RelayServer::PeerCount() const {
 size_t RelayServer::RoomCount() const {
     std::lock_guard lock(mutex);
     size_t count = 0;
-    for (const auto& [version, list] : rooms)
+    for (const auto &[version, list] : rooms)
         count += list.size();
     return count;
 }
@@ -64,7 +67,7 @@ void RelayServer::Disconnect(PeerId id) {
     peers.erase(it);
 }
 
-void RelayServer::Receive(PeerId id, const uint8_t* data, size_t size) {
+void RelayServer::Receive(PeerId id, const uint8_t *data, size_t size) {
     std::lock_guard lock(mutex);
     auto it = peers.find(id);
     if (it == peers.end())
@@ -75,19 +78,19 @@ void RelayServer::Receive(PeerId id, const uint8_t* data, size_t size) {
         Reject(id, "undecodable message: " + error);
         return;
     }
-    Peer& peer = it->second;
+    Peer &peer = it->second;
     if (!peer.greeted && !std::holds_alternative<wire::Hello>(*message)) {
         Reject(id, std::string(wire::Protocol::Name(*message)) + " before Hello");
         return;
     }
-    std::visit([&](const auto& m) { Handle(peer, id, m); }, *message);
+    std::visit([&](const auto &m) { Handle(peer, id, m); }, *message);
 }
 
-template <class T> void RelayServer::Handle(Peer&, PeerId id, const T&) {
+template <class T> void RelayServer::Handle(Peer &, PeerId id, const T &) {
     Reject(id, std::string("a client may not send ") + wire::Protocol::Name(wire::Message(T{})));
 }
 
-void RelayServer::Handle(Peer& peer, PeerId id, const wire::Hello& m) {
+void RelayServer::Handle(Peer &peer, PeerId id, const wire::Hello &m) {
     if (peer.greeted) {
         Reject(id, "second Hello");
         return;
@@ -97,16 +100,18 @@ void RelayServer::Handle(Peer& peer, PeerId id, const wire::Hello& m) {
     Send(peer, wire::Welcome{m.clientTime, clock(), region});
 }
 
-std::list<ServerRoom>& RelayServer::RoomsOf(const std::string& version) { return rooms[version]; }
+std::list<ServerRoom> &RelayServer::RoomsOf(const std::string &version) {
+    return rooms[version];
+}
 
-void RelayServer::Handle(Peer& peer, PeerId id, const wire::CreateRoom& m) {
+void RelayServer::Handle(Peer &peer, PeerId id, const wire::CreateRoom &m) {
     if (peer.room) {
         Refuse(peer, wire::Request::CreateRoom, wire::ErrorCode::Refused, "already in a room");
         return;
     }
-    auto& list = RoomsOf(peer.version);
-    auto taken = [&list](const std::string& name) {
-        return std::any_of(list.begin(), list.end(), [&name](const ServerRoom& r) { return r.name == name; });
+    auto &list = RoomsOf(peer.version);
+    auto taken = [&list](const std::string &name) {
+        return std::any_of(list.begin(), list.end(), [&name](const ServerRoom &r) { return r.name == name; });
     };
     std::string name = m.name;
     if (name.empty()) {
@@ -117,25 +122,25 @@ void RelayServer::Handle(Peer& peer, PeerId id, const wire::CreateRoom& m) {
         Refuse(peer, wire::Request::CreateRoom, wire::ErrorCode::NameTaken, "a room named " + name + " exists");
         return;
     }
-    ServerRoom& room = list.emplace_back();
+    ServerRoom &room = list.emplace_back();
     room.name = name;
     room.order = nextRoomOrder++;
     room.isOpen = m.isOpen;
     room.isVisible = m.isVisible;
     room.maxPlayers = m.maxPlayers;
-    for (const auto& [key, value] : m.properties)
+    for (const auto &[key, value] : m.properties)
         if (!value.IsNull())
             room.properties[key] = value;
     room.lobbyKeys = m.lobbyKeys;
     Enter(peer, id, room, m.nickName, m.playerProperties);
 }
 
-void RelayServer::Handle(Peer& peer, PeerId id, const wire::JoinRandom& m) {
+void RelayServer::Handle(Peer &peer, PeerId id, const wire::JoinRandom &m) {
     if (peer.room) {
         Refuse(peer, wire::Request::JoinRandom, wire::ErrorCode::Refused, "already in a room");
         return;
     }
-    for (ServerRoom& room : RoomsOf(peer.version)) {
+    for (ServerRoom &room : RoomsOf(peer.version)) {
         if (room.MatchesRandom(m.expected, m.expectedMaxPlayers)) {
             Enter(peer, id, room, m.nickName, m.playerProperties);
             return;
@@ -144,13 +149,13 @@ void RelayServer::Handle(Peer& peer, PeerId id, const wire::JoinRandom& m) {
     Refuse(peer, wire::Request::JoinRandom, wire::ErrorCode::NoMatch, "no match found");
 }
 
-void RelayServer::Enter(Peer& peer, PeerId id, ServerRoom& room, const std::string& nickName,
-                        const wire::PropertyMap& props) {
+void RelayServer::Enter(Peer &peer, PeerId id, ServerRoom &room, const std::string &nickName,
+                        const wire::PropertyMap &props) {
     int32_t actor = room.nextActor++;
-    RoomSeat& seat = room.seats[actor];
+    RoomSeat &seat = room.seats[actor];
     seat.peer = id;
     seat.nickName = nickName;
-    for (const auto& [key, value] : props)
+    for (const auto &[key, value] : props)
         if (!value.IsNull())
             seat.properties[key] = value;
     if (room.masterActor == 0)
@@ -161,12 +166,12 @@ void RelayServer::Enter(Peer& peer, PeerId id, ServerRoom& room, const std::stri
     joined.viewBlockFirst = room.AllocateViewBlock(actor);
     joined.viewBlockCount = ServerRoom::viewBlockSize;
     Send(peer, joined);
-    for (const auto& object : room.objects)
+    for (const auto &object : room.objects)
         Send(peer, object);
     Broadcast(room, wire::PlayerEntered{{actor, seat.nickName, seat.properties}}, actor);
 }
 
-void RelayServer::Handle(Peer& peer, PeerId id, const wire::LeaveRoom&) {
+void RelayServer::Handle(Peer &peer, PeerId id, const wire::LeaveRoom &) {
     if (!peer.room) {
         Reject(id, "LeaveRoom outside a room");
         return;
@@ -175,8 +180,8 @@ void RelayServer::Handle(Peer& peer, PeerId id, const wire::LeaveRoom&) {
     Send(peer, wire::Left{});
 }
 
-void RelayServer::Leave(Peer& peer) {
-    ServerRoom* room = peer.room;
+void RelayServer::Leave(Peer &peer) {
+    ServerRoom *room = peer.room;
     if (!room)
         return;
     int32_t actor = peer.actor;
@@ -199,18 +204,18 @@ void RelayServer::Leave(Peer& peer) {
     peer.room = nullptr;
     peer.actor = 0;
     if (room->seats.empty()) {
-        auto& list = RoomsOf(peer.version);
-        list.remove_if([room](const ServerRoom& r) { return &r == room; });
+        auto &list = RoomsOf(peer.version);
+        list.remove_if([room](const ServerRoom &r) { return &r == room; });
     }
 }
 
-void RelayServer::Handle(Peer& peer, PeerId id, const wire::SetProperties& m) {
-    ServerRoom* room = peer.room;
+void RelayServer::Handle(Peer &peer, PeerId id, const wire::SetProperties &m) {
+    ServerRoom *room = peer.room;
     if (!room) {
         Reject(id, "SetProperties outside a room");
         return;
     }
-    wire::PropertyMap* target = &room->properties;
+    wire::PropertyMap *target = &room->properties;
     if (m.actor != wire::roomActor) {
         auto seat = room->seats.find(m.actor);
         if (seat == room->seats.end()) {
@@ -219,7 +224,7 @@ void RelayServer::Handle(Peer& peer, PeerId id, const wire::SetProperties& m) {
         }
         target = &seat->second.properties;
     }
-    for (const auto& [key, value] : m.changes) {
+    for (const auto &[key, value] : m.changes) {
         auto old = target->find(key);
         if (old != target->end() && !value.IsNull() && old->second.Type() != value.Type()) {
             Reject(id, "property " + key + " is " + wire::Value::TypeName(old->second.Type()) + ", not " +
@@ -227,7 +232,7 @@ void RelayServer::Handle(Peer& peer, PeerId id, const wire::SetProperties& m) {
             return;
         }
     }
-    for (const auto& [key, value] : m.changes) {
+    for (const auto &[key, value] : m.changes) {
         if (value.IsNull())
             target->erase(key);
         else
@@ -236,13 +241,13 @@ void RelayServer::Handle(Peer& peer, PeerId id, const wire::SetProperties& m) {
     Broadcast(*room, wire::PropertiesChanged{m.actor, peer.actor, m.changes}, peer.actor);
 }
 
-void RelayServer::Handle(Peer& peer, PeerId id, const wire::AddInt& m) {
-    ServerRoom* room = peer.room;
+void RelayServer::Handle(Peer &peer, PeerId id, const wire::AddInt &m) {
+    ServerRoom *room = peer.room;
     if (!room) {
         Reject(id, "AddInt outside a room");
         return;
     }
-    wire::PropertyMap* target = &room->properties;
+    wire::PropertyMap *target = &room->properties;
     if (m.actor != wire::roomActor) {
         auto seat = room->seats.find(m.actor);
         if (seat == room->seats.end()) {
@@ -267,8 +272,8 @@ void RelayServer::Handle(Peer& peer, PeerId id, const wire::AddInt& m) {
     Broadcast(*room, wire::PropertiesChanged{m.actor, peer.actor, {{m.key, result}}}, 0);
 }
 
-void RelayServer::Handle(Peer& peer, PeerId id, const wire::SetRoomFlags& m) {
-    ServerRoom* room = peer.room;
+void RelayServer::Handle(Peer &peer, PeerId id, const wire::SetRoomFlags &m) {
+    ServerRoom *room = peer.room;
     if (!room) {
         Reject(id, "SetRoomFlags outside a room");
         return;
@@ -279,8 +284,8 @@ void RelayServer::Handle(Peer& peer, PeerId id, const wire::SetRoomFlags& m) {
     Broadcast(*room, wire::RoomFlags{m.isOpen, m.isVisible, m.maxPlayers}, peer.actor);
 }
 
-void RelayServer::Handle(Peer& peer, PeerId id, const wire::Rpc& m) {
-    ServerRoom* room = peer.room;
+void RelayServer::Handle(Peer &peer, PeerId id, const wire::Rpc &m) {
+    ServerRoom *room = peer.room;
     if (!room) {
         Reject(id, "Rpc outside a room");
         return;
@@ -297,8 +302,8 @@ void RelayServer::Handle(Peer& peer, PeerId id, const wire::Rpc& m) {
     Broadcast(*room, wire::RpcEvent{peer.actor, m.viewId, m.method, m.args}, peer.actor);
 }
 
-void RelayServer::Handle(Peer& peer, PeerId id, const wire::Instantiate& m) {
-    ServerRoom* room = peer.room;
+void RelayServer::Handle(Peer &peer, PeerId id, const wire::Instantiate &m) {
+    ServerRoom *room = peer.room;
     if (!room) {
         Reject(id, "Instantiate outside a room");
         return;
@@ -320,9 +325,9 @@ void RelayServer::Handle(Peer& peer, PeerId id, const wire::Instantiate& m) {
     Broadcast(*room, created, peer.actor);
 }
 
-void RelayServer::Handle(Peer& peer, PeerId id, const wire::Destroy& m) {
-    ServerRoom* room = peer.room;
-    wire::ObjectCreated* object = room ? room->FindObject(m.viewId) : nullptr;
+void RelayServer::Handle(Peer &peer, PeerId id, const wire::Destroy &m) {
+    ServerRoom *room = peer.room;
+    wire::ObjectCreated *object = room ? room->FindObject(m.viewId) : nullptr;
     if (!object || room->Controller(*object) != peer.actor) {
         Reject(id, "Destroy of view " + std::to_string(m.viewId) + " not controlled by the sender");
         return;
@@ -331,9 +336,9 @@ void RelayServer::Handle(Peer& peer, PeerId id, const wire::Destroy& m) {
     Broadcast(*room, wire::ObjectDestroyed{m.viewId}, peer.actor);
 }
 
-void RelayServer::Handle(Peer& peer, PeerId id, const wire::TransferOwnership& m) {
-    ServerRoom* room = peer.room;
-    wire::ObjectCreated* object = room ? room->FindObject(m.viewId) : nullptr;
+void RelayServer::Handle(Peer &peer, PeerId id, const wire::TransferOwnership &m) {
+    ServerRoom *room = peer.room;
+    wire::ObjectCreated *object = room ? room->FindObject(m.viewId) : nullptr;
     if (!object || room->Controller(*object) != peer.actor) {
         Reject(id, "TransferOwnership of view " + std::to_string(m.viewId) + " not controlled by the sender");
         return;
@@ -347,9 +352,9 @@ void RelayServer::Handle(Peer& peer, PeerId id, const wire::TransferOwnership& m
     Broadcast(*room, wire::OwnerChanged{m.viewId, m.newOwner}, peer.actor);
 }
 
-void RelayServer::Handle(Peer& peer, PeerId id, const wire::Stream& m) {
-    ServerRoom* room = peer.room;
-    wire::ObjectCreated* object = room ? room->FindObject(m.viewId) : nullptr;
+void RelayServer::Handle(Peer &peer, PeerId id, const wire::Stream &m) {
+    ServerRoom *room = peer.room;
+    wire::ObjectCreated *object = room ? room->FindObject(m.viewId) : nullptr;
     if (!object || room->Controller(*object) != peer.actor) {
         Reject(id, "Stream of view " + std::to_string(m.viewId) + " not controlled by the sender");
         return;
@@ -357,12 +362,12 @@ void RelayServer::Handle(Peer& peer, PeerId id, const wire::Stream& m) {
     Broadcast(*room, wire::StreamEvent{peer.actor, m.viewId, m.values}, peer.actor);
 }
 
-void RelayServer::Handle(Peer& peer, PeerId, const wire::TimeRequest& m) {
+void RelayServer::Handle(Peer &peer, PeerId, const wire::TimeRequest &m) {
     Send(peer, wire::TimeReply{m.clientTime, clock()});
 }
 
-void RelayServer::Handle(Peer& peer, PeerId id, const wire::RequestViewBlock&) {
-    ServerRoom* room = peer.room;
+void RelayServer::Handle(Peer &peer, PeerId id, const wire::RequestViewBlock &) {
+    ServerRoom *room = peer.room;
     if (!room || room->seats.at(peer.actor).viewBlocks.size() >= maxViewBlocksPerPlayer) {
         Reject(id, "RequestViewBlock refused");
         return;
@@ -370,28 +375,28 @@ void RelayServer::Handle(Peer& peer, PeerId id, const wire::RequestViewBlock&) {
     Send(peer, wire::ViewBlock{room->AllocateViewBlock(peer.actor), ServerRoom::viewBlockSize});
 }
 
-void RelayServer::ReportBadInput(const std::string& why) {
+void RelayServer::ReportBadInput(const std::string &why) {
     std::lock_guard lock(mutex);
     ++rejected;
     log(why);
 }
 
-void RelayServer::Reject(PeerId id, const std::string& why) {
+void RelayServer::Reject(PeerId id, const std::string &why) {
     ++rejected;
     log("rejected from peer " + std::to_string(id) + ": " + why);
 }
 
-void RelayServer::Refuse(Peer& peer, wire::Request request, wire::ErrorCode code, const std::string& why) {
+void RelayServer::Refuse(Peer &peer, wire::Request request, wire::ErrorCode code, const std::string &why) {
     Send(peer, wire::Error{static_cast<uint8_t>(request), static_cast<int32_t>(code), why});
 }
 
-void RelayServer::Send(Peer& peer, const wire::Message& message) {
+void RelayServer::Send(Peer &peer, const wire::Message &message) {
     peer.sink->Send(std::make_shared<const std::vector<uint8_t>>(wire::Protocol::Encode(message)));
 }
 
-void RelayServer::Broadcast(ServerRoom& room, const wire::Message& message, int32_t except) {
+void RelayServer::Broadcast(ServerRoom &room, const wire::Message &message, int32_t except) {
     std::shared_ptr<const std::vector<uint8_t>> payload;
-    for (const auto& [actor, seat] : room.seats) {
+    for (const auto &[actor, seat] : room.seats) {
         if (actor == except)
             continue;
         if (!payload)

@@ -45,8 +45,7 @@ private:
             while (auto payload = self->decoder.Next())
                 self->relay->Receive(self->id, payload->data(), payload->size());
             if (self->decoder.Failed()) {
-                self->relay->ReportBadInput("peer " + std::to_string(self->id) +
-                                            " dropped: " + self->decoder.Error());
+                self->relay->ReportBadInput("peer " + std::to_string(self->id) + " dropped: " + self->decoder.Error());
                 return self->Drop();
             }
             self->Read();
@@ -61,7 +60,7 @@ private:
                 return;
             }
             out.clear();
-            for (const auto& payload : queue) {
+            for (const auto &payload : queue) {
                 uint32_t size = static_cast<uint32_t>(payload->size());
                 for (int i = 0; i < 4; ++i)
                     out.push_back(static_cast<uint8_t>(size >> (8 * i)));
@@ -109,7 +108,7 @@ public:
     Impl(std::shared_ptr<RelayServer> relay, int threads)
         : relay(std::move(relay)), threadCount(threads < 1 ? 1 : threads), acceptor(context) {}
 
-    bool Start(const std::string& host, uint16_t port) {
+    bool Start(const std::string &host, uint16_t port) {
         asio::error_code ec;
         auto address = asio::ip::make_address(host, ec);
         if (!ec) {
@@ -145,13 +144,13 @@ public:
             asio::error_code ignored;
             acceptor.close(ignored);
             std::lock_guard lock(mutex);
-            for (auto& weak : sessions)
+            for (auto &weak : sessions)
                 if (auto session = weak.lock())
                     session->Close();
             sessions.clear();
         });
         work.reset();
-        for (auto& t : threads)
+        for (auto &t : threads)
             t.join();
         threads.clear();
     }
@@ -166,7 +165,7 @@ private:
             auto session = std::make_shared<Session>(std::move(socket), relay);
             {
                 std::lock_guard lock(mutex);
-                std::erase_if(sessions, [](const auto& weak) { return weak.expired(); });
+                std::erase_if(sessions, [](const auto &weak) { return weak.expired(); });
                 sessions.push_back(session);
             }
             session->Start();
@@ -187,10 +186,18 @@ private:
 RelayTcpServer::RelayTcpServer(std::shared_ptr<RelayServer> relay, int threads)
     : impl(std::make_unique<Impl>(std::move(relay), threads)) {}
 
-RelayTcpServer::~RelayTcpServer() { Stop(); }
+RelayTcpServer::~RelayTcpServer() {
+    Stop();
+}
 
-bool RelayTcpServer::Start(const std::string& host, uint16_t port) { return impl->Start(host, port); }
+bool RelayTcpServer::Start(const std::string &host, uint16_t port) {
+    return impl->Start(host, port);
+}
 
-uint16_t RelayTcpServer::Port() const { return impl->Port(); }
+uint16_t RelayTcpServer::Port() const {
+    return impl->Port();
+}
 
-void RelayTcpServer::Stop() { impl->Stop(); }
+void RelayTcpServer::Stop() {
+    impl->Stop();
+}

@@ -11,11 +11,11 @@ class RelayTcpServer {
 public:
     explicit RelayTcpServer(std::shared_ptr<RelayServer> relay, int threads = 2);
     ~RelayTcpServer();
-    RelayTcpServer(const RelayTcpServer&) = delete;
-    RelayTcpServer& operator=(const RelayTcpServer&) = delete;
+    RelayTcpServer(const RelayTcpServer &) = delete;
+    RelayTcpServer &operator=(const RelayTcpServer &) = delete;
 
     // Port 0 lets the system choose; Port() tells which. False (logged) when it cannot listen.
-    bool Start(const std::string& host, uint16_t port);
+    bool Start(const std::string &host, uint16_t port);
     uint16_t Port() const;
     // Closes every connection and waits for the network threads.
     void Stop();

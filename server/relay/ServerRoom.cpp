@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-bool ServerRoom::MatchesRandom(const wire::PropertyMap& expected, uint8_t expectedMaxPlayers) const {
+bool ServerRoom::MatchesRandom(const wire::PropertyMap &expected, uint8_t expectedMaxPlayers) const {
     if (!isOpen || !isVisible || IsFull())
         return false;
     if (expectedMaxPlayers != 0 && expectedMaxPlayers != maxPlayers)
         return false;
-    for (const auto& [key, value] : expected) {
+    for (const auto &[key, value] : expected) {
         if (std::find(lobbyKeys.begin(), lobbyKeys.end(), key) == lobbyKeys.end())
             return false;
         auto it = properties.find(key);
@@ -18,18 +18,18 @@ bool ServerRoom::MatchesRandom(const wire::PropertyMap& expected, uint8_t expect
 }
 
 int32_t ServerRoom::Successor(int32_t leaving) const {
-    for (const auto& [actor, seat] : seats)
+    for (const auto &[actor, seat] : seats)
         if (actor != leaving)
             return actor;
     return 0;
 }
 
-int32_t ServerRoom::Controller(const wire::ObjectCreated& object) const {
+int32_t ServerRoom::Controller(const wire::ObjectCreated &object) const {
     return object.owner != wire::roomActor ? object.owner : masterActor;
 }
 
-wire::ObjectCreated* ServerRoom::FindObject(int32_t viewId) {
-    auto it = std::find_if(objects.begin(), objects.end(), [viewId](const auto& o) { return o.viewId == viewId; });
+wire::ObjectCreated *ServerRoom::FindObject(int32_t viewId) {
+    auto it = std::find_if(objects.begin(), objects.end(), [viewId](const auto &o) { return o.viewId == viewId; });
     return it == objects.end() ? nullptr : &*it;
 }
 
@@ -60,7 +60,7 @@ wire::Joined ServerRoom::Snapshot(int32_t forActor, double serverTime) const {
     joined.lobbyKeys = lobbyKeys;
     joined.localActor = forActor;
     joined.masterActor = masterActor;
-    for (const auto& [actor, seat] : seats)
+    for (const auto &[actor, seat] : seats)
         joined.players.push_back({actor, seat.nickName, seat.properties});
     joined.serverTime = serverTime;
     return joined;

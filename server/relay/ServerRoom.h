@@ -36,12 +36,12 @@ public:
     bool IsFull() const { return maxPlayers != 0 && seats.size() >= maxPlayers; }
     // Open, visible, not full, the same size when one is asked for, and every expected key is
     // lobby-visible with an equal value of the same type.
-    bool MatchesRandom(const wire::PropertyMap& expected, uint8_t expectedMaxPlayers) const;
+    bool MatchesRandom(const wire::PropertyMap &expected, uint8_t expectedMaxPlayers) const;
     // The lowest actor other than the one leaving, or 0 when nobody stays.
     int32_t Successor(int32_t leaving) const;
     // The actor that may act for the object: its owner, or the master for a room-owned object.
-    int32_t Controller(const wire::ObjectCreated& object) const;
-    wire::ObjectCreated* FindObject(int32_t viewId);
+    int32_t Controller(const wire::ObjectCreated &object) const;
+    wire::ObjectCreated *FindObject(int32_t viewId);
     bool OwnsViewId(int32_t actor, int32_t viewId) const;
     int32_t AllocateViewBlock(int32_t actor);
     wire::Joined Snapshot(int32_t forActor, double serverTime) const;

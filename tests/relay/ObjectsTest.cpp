@@ -12,22 +12,24 @@ struct Scene {
     std::vector<std::string> events;
     std::shared_ptr<int> alive = std::make_shared<int>(0);
 
-    void Bind(RelayClient& client, const std::vector<std::string>& templates) {
-        for (const auto& name : templates)
-            client.SetInstantiateHandler(name, [this](const NetObject& o) {
+    void Bind(RelayClient &client, const std::vector<std::string> &templates) {
+        for (const auto &name : templates)
+            client.SetInstantiateHandler(name, [this](const NetObject &o) {
                 events.push_back("create " + o.templateName + (o.isMine ? " mine" : ""));
                 ViewHooks hooks;
                 hooks.guard = LifeGuard(alive);
-                hooks.onRpc = [this](const RpcCall& c) {
+                hooks.onRpc = [this](const RpcCall &c) {
                     std::string args;
-                    for (const auto& a : c.args)
+                    for (const auto &a : c.args)
                         args += " " + a.ToString();
                     events.push_back("rpc " + c.method + args);
                 };
-                hooks.onStream = [this](const wire::Value::Array& v, int32_t) {
+                hooks.onStream = [this](const wire::Value::Array &v, int32_t) {
                     events.push_back("stream " + v.at(0).ToString());
                 };
-                hooks.onOwnerChanged = [this](int32_t owner, int32_t) { events.push_back("owner " + std::to_string(owner)); };
+                hooks.onOwnerChanged = [this](int32_t owner, int32_t) {
+                    events.push_back("owner " + std::to_string(owner));
+                };
                 std::string name = o.templateName;
                 hooks.onDestroyed = [this, name] { events.push_back("destroy " + name); };
                 return hooks;
@@ -41,8 +43,8 @@ protected:
     Scene sceneA, sceneB, sceneC;
     const std::vector<std::string> templates = {"Tank", "Pen", "Bot", "Bullet", "Crate"};
 
-    RelayClient& Player(const std::string& name, Scene& scene, bool create) {
-        RelayClient& client = relay.AddClient(name);
+    RelayClient &Player(const std::string &name, Scene &scene, bool create) {
+        RelayClient &client = relay.AddClient(name);
         scene.Bind(client, templates);
         EXPECT_TRUE(relay.Connect(client));
         EXPECT_TRUE(create ? relay.CreateRoom(client) : relay.JoinRandom(client));
@@ -53,13 +55,13 @@ protected:
 } // namespace
 
 TEST_P(Objects, CreatorsObjectExistsAtOnceAndReachesTheOthers) {
-    RelayClient& a = Player("a", sceneA, true);
-    RelayClient& b = Player("b", sceneB, false);
+    RelayClient &a = Player("a", sceneA, true);
+    RelayClient &b = Player("b", sceneB, false);
     int32_t tank = a.Instantiate("Tank", {1, 0, 2}, {0, 1, 0, 0}, 0, {Value(3)});
     ASSERT_NE(tank, 0);
     EXPECT_EQ(sceneA.events, (std::vector<std::string>{"create Tank mine"}));
     ASSERT_TRUE(relay.WaitFor([&] { return b.FindView(tank) != nullptr; }));
-    const NetObject* seen = b.FindView(tank);
+    const NetObject *seen = b.FindView(tank);
     EXPECT_EQ(seen->ownerActor, a.LocalActor());
     EXPECT_FALSE(seen->isMine);
     EXPECT_FALSE(seen->isRoomObject);
@@ -73,8 +75,8 @@ TEST_P(Objects, CreatorsObjectExistsAtOnceAndReachesTheOthers) {
 }
 
 TEST_P(Objects, CallToAllRunsOnTheSenderAtOnceAndCallToOthersDoesNot) {
-    RelayClient& a = Player("a", sceneA, true);
-    RelayClient& b = Player("b", sceneB, false);
+    RelayClient &a = Player("a", sceneA, true);
+    RelayClient &b = Player("b", sceneB, false);
     int32_t tank = b.Instantiate("Tank", {}, {});
     ASSERT_TRUE(relay.WaitFor([&] { return a.FindView(tank) != nullptr; }));
     sceneA.events.clear();
@@ -90,11 +92,13 @@ TEST_P(Objects, CallToAllRunsOnTheSenderAtOnceAndCallToOthersDoesNot) {
 }
 
 TEST_P(Objects, OneSendersCallsPropertiesAndObjectsArriveInSendOrder) {
-    RelayClient& a = Player("a", sceneA, true);
-    RelayClient& b = Player("b", sceneB, false);
+    RelayClient &a = Player("a", sceneA, true);
+    RelayClient &b = Player("b", sceneB, false);
     struct PropLog : RelayListener {
-        std::vector<std::string>* events;
-        void OnRoomPropertiesChanged(const wire::PropertyMap& c) override { events->push_back("prop " + wire::ToString(c)); }
+        std::vector<std::string> *events;
+        void OnRoomPropertiesChanged(const wire::PropertyMap &c) override {
+            events->push_back("prop " + wire::ToString(c));
+        }
     } props;
     props.events = &sceneB.events;
     b.AddListener(&props);
@@ -116,9 +120,9 @@ TEST_P(Objects, OneSendersCallsPropertiesAndObjectsArriveInSendOrder) {
 }
 
 TEST_P(Objects, LeaversObjectsGoWithItAndRoomObjectsStay) {
-    RelayClient& a = Player("a", sceneA, true);
-    RelayClient& b = Player("b", sceneB, false);
-    RelayClient& c = Player("c", sceneC, false);
+    RelayClient &a = Player("a", sceneA, true);
+    RelayClient &b = Player("b", sceneB, false);
+    RelayClient &c = Player("c", sceneC, false);
     int32_t bot = a.InstantiateRoomObject("Bot", {}, {});
     int32_t tankA = a.Instantiate("Tank", {}, {});
     int32_t tankB = b.Instantiate("Tank", {}, {});
@@ -139,8 +143,8 @@ TEST_P(Objects, LeaversObjectsGoWithItAndRoomObjectsStay) {
 }
 
 TEST_P(Objects, JoinerGetsCachedObjectsInCreationOrderWithCurrentOwners) {
-    RelayClient& a = Player("a", sceneA, true);
-    RelayClient& b = Player("b", sceneB, false);
+    RelayClient &a = Player("a", sceneA, true);
+    RelayClient &b = Player("b", sceneB, false);
     int32_t tank = a.Instantiate("Tank", {}, {});
     int32_t pen = a.Instantiate("Pen", {}, {});
     int32_t crate = a.InstantiateRoomObject("Crate", {}, {});
@@ -148,7 +152,7 @@ TEST_P(Objects, JoinerGetsCachedObjectsInCreationOrderWithCurrentOwners) {
     a.Destroy(gone);
     a.TransferOwnership(crate, b.LocalActor());
     ASSERT_TRUE(relay.WaitFor([&] { return b.IsMine(crate); }));
-    RelayClient& c = Player("c", sceneC, false);
+    RelayClient &c = Player("c", sceneC, false);
     ASSERT_TRUE(relay.WaitFor([&] { return sceneC.events.size() == 3; }));
     EXPECT_EQ(sceneC.events, (std::vector<std::string>{"create Tank", "create Pen", "create Crate"}));
     EXPECT_EQ(c.FindView(crate)->ownerActor, b.LocalActor());
@@ -160,8 +164,8 @@ TEST_P(Objects, JoinerGetsCachedObjectsInCreationOrderWithCurrentOwners) {
 }
 
 TEST_P(Objects, OnlyTheControllerDestroysStreamsOrHandsOver) {
-    RelayClient& a = Player("a", sceneA, true);
-    RelayClient& b = Player("b", sceneB, false);
+    RelayClient &a = Player("a", sceneA, true);
+    RelayClient &b = Player("b", sceneB, false);
     int32_t tank = a.Instantiate("Tank", {}, {});
     ASSERT_TRUE(relay.WaitFor([&] { return b.FindView(tank) != nullptr; }));
     LogCapture capture;
@@ -179,8 +183,8 @@ TEST_P(Objects, OnlyTheControllerDestroysStreamsOrHandsOver) {
 }
 
 TEST_P(Objects, HooksOfADestroyedComponentAreSkipped) {
-    RelayClient& a = Player("a", sceneA, true);
-    RelayClient& b = Player("b", sceneB, false);
+    RelayClient &a = Player("a", sceneA, true);
+    RelayClient &b = Player("b", sceneB, false);
     int32_t tank = a.Instantiate("Tank", {}, {});
     ASSERT_TRUE(relay.WaitFor([&] { return b.FindView(tank) != nullptr; }));
     sceneB.alive.reset(); // the scene object on b was destroyed by a scene load
@@ -191,4 +195,4 @@ TEST_P(Objects, HooksOfADestroyedComponentAreSkipped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, Objects, ::testing::Values(Link::InProcess, Link::Tcp),
-                         [](const auto& info) { return info.param == Link::Tcp ? "Tcp" : "InProcess"; });
+                         [](const auto &info) { return info.param == Link::Tcp ? "Tcp" : "InProcess"; });

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/MainThreadQueue.h"
 #include "engine/Log.h"
+#include "engine/MainThreadQueue.h"
 #include "relay/Relay.h"
 
 using wire::Value;
@@ -14,7 +14,7 @@ struct Events : RelayListener {
     void OnJoinedRoom() override { seen.push_back("joined"); }
     void OnLeftRoom() override { seen.push_back("left"); }
     void OnDisconnectedFromRelay() override { seen.push_back("disconnected"); }
-    void OnRoomPropertiesChanged(const wire::PropertyMap& c) override { seen.push_back("room " + wire::ToString(c)); }
+    void OnRoomPropertiesChanged(const wire::PropertyMap &c) override { seen.push_back("room " + wire::ToString(c)); }
 };
 
 class Offline : public ::testing::Test {
@@ -42,7 +42,7 @@ protected:
 } // namespace
 
 TEST_F(Offline, TutorialRoomIsLocalWithTheLocalPlayerAsMaster) {
-    RelayClient& relay = Relay::Client();
+    RelayClient &relay = Relay::Client();
     EXPECT_EQ(&relay, client.get());
     relay.SetOfflineMode(true);
     Pump();
@@ -63,10 +63,10 @@ TEST_F(Offline, TutorialRoomIsLocalWithTheLocalPlayerAsMaster) {
     EXPECT_DOUBLE_EQ(relay.ServerTime(), 43.0);
 
     int rpcs = 0;
-    relay.SetInstantiateHandler("Bot", [&](const NetObject& o) {
+    relay.SetInstantiateHandler("Bot", [&](const NetObject &o) {
         EXPECT_TRUE(o.isMine);
         ViewHooks hooks;
-        hooks.onRpc = [&](const RpcCall& c) { rpcs += c.args.at(0).Or<int32_t>(0); };
+        hooks.onRpc = [&](const RpcCall &c) { rpcs += c.args.at(0).Or<int32_t>(0); };
         return hooks;
     });
     int32_t bot = relay.InstantiateRoomObject("Bot", {-8, 0, 0}, {});
@@ -110,7 +110,7 @@ TEST_F(Offline, JoinRandomMakesARoomAndManyObjectsGetIds) {
 TEST_F(Offline, WithoutATransportConnectFailsAndSaysSo) {
     struct Failed : RelayListener {
         int count = 0;
-        void OnFailedToConnectToRelay(const std::string&) override { ++count; }
+        void OnFailedToConnectToRelay(const std::string &) override { ++count; }
     } failed;
     client->AddListener(&failed);
     LogCapture capture;

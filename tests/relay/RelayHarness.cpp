@@ -10,7 +10,7 @@
 RelayHarness::RelayHarness(Link link) : link(link) {
     MainThreadQueue::Clear();
     server = std::make_shared<RelayServer>([this] { return now.load(); }, "test");
-    server->SetLog([this](const std::string& line) {
+    server->SetLog([this](const std::string &line) {
         std::lock_guard lock(serverLogMutex);
         serverLog.push_back(line);
     });
@@ -27,7 +27,7 @@ RelayHarness::~RelayHarness() {
     MainThreadQueue::Clear();
 }
 
-RelayClient& RelayHarness::AddClient(const std::string& name) {
+RelayClient &RelayHarness::AddClient(const std::string &name) {
     Entry entry;
     entry.client = std::make_unique<RelayClient>([this] { return now.load(); });
     entry.recorder = std::make_unique<Recorder>(name, log);
@@ -44,15 +44,15 @@ RelayClient& RelayHarness::AddClient(const std::string& name) {
     return *clients.back().client;
 }
 
-bool RelayHarness::Connect(RelayClient& client, const std::string& gameVersion) {
+bool RelayHarness::Connect(RelayClient &client, const std::string &gameVersion) {
     return client.Connect(gameVersion) && WaitFor([&] { return client.IsConnected(); });
 }
 
-bool RelayHarness::CreateRoom(RelayClient& client, const RoomOptions& options, const std::string& name) {
+bool RelayHarness::CreateRoom(RelayClient &client, const RoomOptions &options, const std::string &name) {
     return client.CreateRoom(name, options) && WaitFor([&] { return client.InRoom(); });
 }
 
-bool RelayHarness::JoinRandom(RelayClient& client, const wire::PropertyMap& expected, uint8_t maxPlayers) {
+bool RelayHarness::JoinRandom(RelayClient &client, const wire::PropertyMap &expected, uint8_t maxPlayers) {
     size_t before = log.size();
     if (!client.JoinRandomRoom(expected, maxPlayers))
         return false;
@@ -65,7 +65,7 @@ bool RelayHarness::JoinRandom(RelayClient& client, const wire::PropertyMap& expe
     return client.InRoom();
 }
 
-bool RelayHarness::WaitFor(const std::function<bool()>& condition) {
+bool RelayHarness::WaitFor(const std::function<bool()> &condition) {
     for (int i = 0; i < 3000; ++i) {
         MainThreadQueue::Dispatch();
         if (condition())
@@ -86,9 +86,9 @@ void RelayHarness::Settle() {
     }
 }
 
-std::vector<std::string> RelayHarness::LogOf(const std::string& name) const {
+std::vector<std::string> RelayHarness::LogOf(const std::string &name) const {
     std::vector<std::string> lines;
-    for (const auto& line : log)
+    for (const auto &line : log)
         if (line.starts_with(name + ":"))
             lines.push_back(line.substr(name.size() + 1));
     return lines;

@@ -13,11 +13,9 @@ namespace {
 // A raw socket to the relay, for bytes no client library would send.
 class RawPeer {
 public:
-    explicit RawPeer(uint16_t port) : socket(context) {
-        socket.connect({asio::ip::make_address("127.0.0.1"), port});
-    }
-    void Write(const std::vector<uint8_t>& bytes) { asio::write(socket, asio::buffer(bytes)); }
-    void Send(const wire::Message& m) { Write(wire::Protocol::Frame(wire::Protocol::Encode(m))); }
+    explicit RawPeer(uint16_t port) : socket(context) { socket.connect({asio::ip::make_address("127.0.0.1"), port}); }
+    void Write(const std::vector<uint8_t> &bytes) { asio::write(socket, asio::buffer(bytes)); }
+    void Send(const wire::Message &m) { Write(wire::Protocol::Frame(wire::Protocol::Encode(m))); }
     // The next message, or nothing when the server closed the connection.
     std::optional<wire::Message> Receive() {
         while (true) {
@@ -53,7 +51,7 @@ struct Inbox : PeerSink {
     }
     template <class T> int Count() const {
         return static_cast<int>(std::count_if(messages.begin(), messages.end(),
-                                              [](const auto& m) { return std::holds_alternative<T>(m); }));
+                                              [](const auto &m) { return std::holds_alternative<T>(m); }));
     }
 };
 
@@ -61,8 +59,8 @@ struct Inbox : PeerSink {
 
 TEST(RelayTcpServer, BadFramesDropOnlyTheirConnectionAndRoomsRunOn) {
     RelayHarness relay(Link::Tcp);
-    RelayClient& a = relay.AddClient("a");
-    RelayClient& b = relay.AddClient("b");
+    RelayClient &a = relay.AddClient("a");
+    RelayClient &b = relay.AddClient("b");
     ASSERT_TRUE(relay.Connect(a));
     ASSERT_TRUE(relay.CreateRoom(a));
     ASSERT_TRUE(relay.Connect(b));
@@ -72,18 +70,30 @@ TEST(RelayTcpServer, BadFramesDropOnlyTheirConnectionAndRoomsRunOn) {
     auto truncatedHello = Header(uint32_t(hello.size()));
     truncatedHello.insert(truncatedHello.end(), hello.begin(), hello.begin() + 3);
     struct Case {
-        const char* name;
+        const char *name;
         std::vector<uint8_t> bytes;
         bool dropped;
     } cases[] = {
         {"oversized length", Header(wire::maxFrameSize + 1), true},
         {"zero length", Header(0), true},
-        {"unknown message type", [] { auto f = Header(1); f.push_back(250); return f; }(), false},
-        {"garbage payload", [] { auto f = Header(5); f.insert(f.end(), {7, 9, 9, 9, 9}); return f; }(), false},
+        {"unknown message type",
+         [] {
+             auto f = Header(1);
+             f.push_back(250);
+             return f;
+         }(),
+         false},
+        {"garbage payload",
+         [] {
+             auto f = Header(5);
+             f.insert(f.end(), {7, 9, 9, 9, 9});
+             return f;
+         }(),
+         false},
         {"message before Hello", wire::Protocol::Frame(wire::Protocol::Encode(wire::LeaveRoom{})), false},
         {"server message from a client", wire::Protocol::Frame(wire::Protocol::Encode(wire::Left{})), false},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         RawPeer peer(relay.tcp->Port());
         size_t rejectedBefore = relay.server->Rejected();
         peer.Write(c.bytes);
@@ -105,12 +115,12 @@ TEST(RelayTcpServer, BadFramesDropOnlyTheirConnectionAndRoomsRunOn) {
     EXPECT_TRUE(relay.WaitFor([&] { return b.CurrentRoom()->HasProperty("still"); }));
     EXPECT_EQ(relay.server->RoomCount(), 1u);
     auto log = relay.ServerLog();
-    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](auto& l) { return l.find("bad frame length") != l.npos; }));
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](auto &l) { return l.find("bad frame length") != l.npos; }));
 }
 
 TEST(RelayTcpServer, DroppedConnectionCountsAsLeaving) {
     RelayHarness relay(Link::Tcp);
-    RelayClient& a = relay.AddClient("a");
+    RelayClient &a = relay.AddClient("a");
     ASSERT_TRUE(relay.Connect(a));
     ASSERT_TRUE(relay.CreateRoom(a));
     {
@@ -127,12 +137,12 @@ TEST(RelayTcpServer, DroppedConnectionCountsAsLeaving) {
 TEST(RelayServerInput, RefusedMessagesAreLoggedAndChangeNothing) {
     std::vector<std::string> log;
     RelayServer server([] { return 10.0; });
-    server.SetLog([&](const std::string& line) { log.push_back(line); });
+    server.SetLog([&](const std::string &line) { log.push_back(line); });
     auto a = std::make_shared<Inbox>();
     auto b = std::make_shared<Inbox>();
     auto ida = server.Connect(a);
     auto idb = server.Connect(b);
-    auto send = [&](RelayServer::PeerId id, const wire::Message& m) {
+    auto send = [&](RelayServer::PeerId id, const wire::Message &m) {
         auto bytes = wire::Protocol::Encode(m);
         server.Receive(id, bytes.data(), bytes.size());
     };
@@ -147,9 +157,9 @@ TEST(RelayServerInput, RefusedMessagesAreLoggedAndChangeNothing) {
     size_t before = b->messages.size();
 
     struct Case {
-        const char* name;
+        const char *name;
         wire::Message message;
-        const char* logged;
+        const char *logged;
     } cases[] = {
         {"destroy of another's view", wire::Destroy{tank}, "Destroy of view"},
         {"stream of another's view", wire::Stream{tank, {Value(1)}}, "Stream of view"},
@@ -161,9 +171,11 @@ TEST(RelayServerInput, RefusedMessagesAreLoggedAndChangeNothing) {
         {"add on a non-integer", wire::AddInt{0, "Name", 1}, "AddInt on Name"},
         {"property of an unknown actor", wire::SetProperties{77, {{"Kills", Value(1)}}}, "unknown actor"},
         {"view id outside the sender's block", wire::Instantiate{tank + 1, "Pen", {}, {}, 0, {}, false}, "not free"},
-        {"room object by a non-master", wire::Instantiate{std::get<wire::Joined>(b->messages.at(1)).viewBlockFirst, "Bot", {}, {}, 0, {}, true}, "not the master"},
+        {"room object by a non-master",
+         wire::Instantiate{std::get<wire::Joined>(b->messages.at(1)).viewBlockFirst, "Bot", {}, {}, 0, {}, true},
+         "not the master"},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         size_t logged = log.size();
         send(idb, c.message);
         if (*c.logged) {

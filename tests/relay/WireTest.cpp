@@ -14,10 +14,17 @@ Message Sample() {
     rpc.viewId = 1001;
     rpc.method = "TakeDamage";
     rpc.target = static_cast<uint8_t>(RpcTarget::Others);
-    rpc.args = {Value(true),         Value(uint8_t(2)),         Value(int32_t(-7)),
-                Value(int64_t(1) << 40), Value(1.5f),           Value(0.25),
-                Value("red"),        Value(Vec3{1, 2, 3}),      Value(Quat{0, 0.5f, 0, 1}),
-                Value(Value::Array{Value(int32_t(1)), Value(Value::Array{Value("deep")})}), Value()};
+    rpc.args = {Value(true),
+                Value(uint8_t(2)),
+                Value(int32_t(-7)),
+                Value(int64_t(1) << 40),
+                Value(1.5f),
+                Value(0.25),
+                Value("red"),
+                Value(Vec3{1, 2, 3}),
+                Value(Quat{0, 0.5f, 0, 1}),
+                Value(Value::Array{Value(int32_t(1)), Value(Value::Array{Value("deep")})}),
+                Value()};
     return rpc;
 }
 
@@ -28,9 +35,9 @@ TEST(WireValues, EveryTypeSurvivesTheTripWithItsType) {
     std::string error;
     auto decoded = Protocol::Decode(payload, error);
     ASSERT_TRUE(decoded) << error;
-    const auto& rpc = std::get<Rpc>(*decoded);
+    const auto &rpc = std::get<Rpc>(*decoded);
     const Message sample = Sample();
-    const auto& expected = std::get<Rpc>(sample);
+    const auto &expected = std::get<Rpc>(sample);
     EXPECT_EQ(rpc.method, "TakeDamage");
     ASSERT_EQ(rpc.args.size(), expected.args.size());
     for (size_t i = 0; i < rpc.args.size(); ++i) {
@@ -76,9 +83,9 @@ TEST(WireDecoder, GarbageIsRefusedWithAReason) {
     std::vector<uint8_t> badTag = {7, 1, 0, 0, 0, 1, 0, 0, 0, 'x', 0, 1, 0, 0, 0, 99};
     std::vector<uint8_t> badBool = {7, 1, 0, 0, 0, 1, 0, 0, 0, 'x', 0, 1, 0, 0, 0, 1, 7};
     struct Case {
-        const char* name;
+        const char *name;
         std::vector<uint8_t> bytes;
-        const char* reason;
+        const char *reason;
     } cases[] = {
         {"empty", {}, "empty"},
         {"unknown type", {200}, "unknown message type"},
@@ -91,7 +98,7 @@ TEST(WireDecoder, GarbageIsRefusedWithAReason) {
         {"bool other than 0 or 1", badBool, "bad bool"},
         {"field missing", {static_cast<uint8_t>(std::variant_size_v<Message> - 1)}, "truncated"},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         std::string error;
         EXPECT_FALSE(Protocol::Decode(c.bytes.data(), c.bytes.size(), error)) << c.name;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;

@@ -13,8 +13,8 @@ public:
     struct Events {
         std::function<void()> opened;
         std::function<void(std::vector<uint8_t> payload)> message;
-        std::function<void(const std::string& cause)> failed; // could not open
-        std::function<void(const std::string& cause)> closed; // an open link was lost
+        std::function<void(const std::string &cause)> failed; // could not open
+        std::function<void(const std::string &cause)> closed; // an open link was lost
     };
 
     virtual ~ClientTransport() = default;

@@ -4,7 +4,7 @@
 
 namespace wire {
 
-void FrameDecoder::Append(const uint8_t* data, size_t size) {
+void FrameDecoder::Append(const uint8_t *data, size_t size) {
     if (Failed())
         return;
     if (offset > 0 && offset == buffer.size()) {

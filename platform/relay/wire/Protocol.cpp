@@ -9,15 +9,38 @@ namespace wire {
 
 namespace {
 
-constexpr std::array<const char*, std::variant_size_v<Message>> names = {
-    "Hello",         "CreateRoom",  "JoinRandom",    "LeaveRoom",       "SetProperties",
-    "AddInt",        "SetRoomFlags", "Rpc",          "Instantiate",     "Destroy",
-    "TransferOwnership", "Stream",  "TimeRequest",   "RequestViewBlock", "Welcome",
-    "Error",         "Joined",      "Left",          "PlayerEntered",   "PlayerLeft",
-    "MasterChanged", "PropertiesChanged", "RoomFlags", "RpcEvent",      "ObjectCreated",
-    "ObjectDestroyed", "OwnerChanged", "StreamEvent", "TimeReply",      "ViewBlock"};
+constexpr std::array<const char *, std::variant_size_v<Message>> names = {"Hello",
+                                                                          "CreateRoom",
+                                                                          "JoinRandom",
+                                                                          "LeaveRoom",
+                                                                          "SetProperties",
+                                                                          "AddInt",
+                                                                          "SetRoomFlags",
+                                                                          "Rpc",
+                                                                          "Instantiate",
+                                                                          "Destroy",
+                                                                          "TransferOwnership",
+                                                                          "Stream",
+                                                                          "TimeRequest",
+                                                                          "RequestViewBlock",
+                                                                          "Welcome",
+                                                                          "Error",
+                                                                          "Joined",
+                                                                          "Left",
+                                                                          "PlayerEntered",
+                                                                          "PlayerLeft",
+                                                                          "MasterChanged",
+                                                                          "PropertiesChanged",
+                                                                          "RoomFlags",
+                                                                          "RpcEvent",
+                                                                          "ObjectCreated",
+                                                                          "ObjectDestroyed",
+                                                                          "OwnerChanged",
+                                                                          "StreamEvent",
+                                                                          "TimeReply",
+                                                                          "ViewBlock"};
 
-template <size_t I = 0> std::optional<Message> DecodeAs(size_t index, Reader& reader) {
+template <size_t I = 0> std::optional<Message> DecodeAs(size_t index, Reader &reader) {
     if constexpr (I < std::variant_size_v<Message>) {
         if (index != I)
             return DecodeAs<I + 1>(index, reader);
@@ -31,14 +54,14 @@ template <size_t I = 0> std::optional<Message> DecodeAs(size_t index, Reader& re
 
 } // namespace
 
-std::vector<uint8_t> Protocol::Encode(const Message& message) {
+std::vector<uint8_t> Protocol::Encode(const Message &message) {
     Writer writer;
     writer(static_cast<uint8_t>(message.index()));
-    std::visit([&writer](const auto& m) { writer(m); }, message);
+    std::visit([&writer](const auto &m) { writer(m); }, message);
     return writer.Take();
 }
 
-std::optional<Message> Protocol::Decode(const uint8_t* data, size_t size, std::string& error) {
+std::optional<Message> Protocol::Decode(const uint8_t *data, size_t size, std::string &error) {
     if (size == 0) {
         error = "empty message";
         return std::nullopt;
@@ -63,7 +86,7 @@ std::optional<Message> Protocol::Decode(const uint8_t* data, size_t size, std::s
     return message;
 }
 
-std::vector<uint8_t> Protocol::Frame(const std::vector<uint8_t>& payload) {
+std::vector<uint8_t> Protocol::Frame(const std::vector<uint8_t> &payload) {
     std::vector<uint8_t> frame(4 + payload.size());
     uint32_t size = static_cast<uint32_t>(payload.size());
     for (int i = 0; i < 4; ++i)
@@ -72,8 +95,12 @@ std::vector<uint8_t> Protocol::Frame(const std::vector<uint8_t>& payload) {
     return frame;
 }
 
-const char* Protocol::Name(const Message& message) { return Name(message.index()); }
+const char *Protocol::Name(const Message &message) {
+    return Name(message.index());
+}
 
-const char* Protocol::Name(size_t typeIndex) { return typeIndex < names.size() ? names[typeIndex] : "unknown"; }
+const char *Protocol::Name(size_t typeIndex) {
+    return typeIndex < names.size() ? names[typeIndex] : "unknown";
+}
 
 } // namespace wire

@@ -25,7 +25,7 @@ enum class ErrorCode : int32_t { VersionMismatch = 1, NoMatch = 2, NameTaken = 3
 struct Hello {
     std::string version;
     double clientTime = 0;
-    template <class A> void Fields(A& a) { a(version), a(clientTime); }
+    template <class A> void Fields(A &a) { a(version), a(clientTime); }
 };
 
 struct CreateRoom {
@@ -37,9 +37,8 @@ struct CreateRoom {
     std::vector<std::string> lobbyKeys;
     std::string nickName;
     PropertyMap playerProperties;
-    template <class A> void Fields(A& a) {
-        a(name), a(isOpen), a(isVisible), a(maxPlayers), a(properties), a(lobbyKeys), a(nickName),
-            a(playerProperties);
+    template <class A> void Fields(A &a) {
+        a(name), a(isOpen), a(isVisible), a(maxPlayers), a(properties), a(lobbyKeys), a(nickName), a(playerProperties);
     }
 };
 
@@ -48,17 +47,17 @@ struct JoinRandom {
     uint8_t expectedMaxPlayers = 0; // 0: any size
     std::string nickName;
     PropertyMap playerProperties;
-    template <class A> void Fields(A& a) { a(expected), a(expectedMaxPlayers), a(nickName), a(playerProperties); }
+    template <class A> void Fields(A &a) { a(expected), a(expectedMaxPlayers), a(nickName), a(playerProperties); }
 };
 
 struct LeaveRoom {
-    template <class A> void Fields(A&) {}
+    template <class A> void Fields(A &) {}
 };
 
 struct SetProperties {
     int32_t actor = roomActor;
     PropertyMap changes;
-    template <class A> void Fields(A& a) { a(actor), a(changes); }
+    template <class A> void Fields(A &a) { a(actor), a(changes); }
 };
 
 // Adds delta to an int32 property (absent counts as 0); the result goes to everyone, the writer too.
@@ -66,14 +65,14 @@ struct AddInt {
     int32_t actor = roomActor;
     std::string key;
     int32_t delta = 0;
-    template <class A> void Fields(A& a) { a(actor), a(key), a(delta); }
+    template <class A> void Fields(A &a) { a(actor), a(key), a(delta); }
 };
 
 struct SetRoomFlags {
     bool isOpen = true;
     bool isVisible = true;
     uint8_t maxPlayers = 0;
-    template <class A> void Fields(A& a) { a(isOpen), a(isVisible), a(maxPlayers); }
+    template <class A> void Fields(A &a) { a(isOpen), a(isVisible), a(maxPlayers); }
 };
 
 struct Rpc {
@@ -81,7 +80,7 @@ struct Rpc {
     std::string method;
     uint8_t target = static_cast<uint8_t>(RpcTarget::All);
     Value::Array args;
-    template <class A> void Fields(A& a) { a(viewId), a(method), a(target), a(args); }
+    template <class A> void Fields(A &a) { a(viewId), a(method), a(target), a(args); }
 };
 
 struct Instantiate {
@@ -92,35 +91,35 @@ struct Instantiate {
     uint8_t group = 0;
     Value::Array data;
     bool roomObject = false;
-    template <class A> void Fields(A& a) {
+    template <class A> void Fields(A &a) {
         a(viewId), a(templateName), a(position), a(rotation), a(group), a(data), a(roomObject);
     }
 };
 
 struct Destroy {
     int32_t viewId = 0;
-    template <class A> void Fields(A& a) { a(viewId); }
+    template <class A> void Fields(A &a) { a(viewId); }
 };
 
 struct TransferOwnership {
     int32_t viewId = 0;
     int32_t newOwner = roomActor;
-    template <class A> void Fields(A& a) { a(viewId), a(newOwner); }
+    template <class A> void Fields(A &a) { a(viewId), a(newOwner); }
 };
 
 struct Stream {
     int32_t viewId = 0;
     Value::Array values;
-    template <class A> void Fields(A& a) { a(viewId), a(values); }
+    template <class A> void Fields(A &a) { a(viewId), a(values); }
 };
 
 struct TimeRequest {
     double clientTime = 0;
-    template <class A> void Fields(A& a) { a(clientTime); }
+    template <class A> void Fields(A &a) { a(clientTime); }
 };
 
 struct RequestViewBlock {
-    template <class A> void Fields(A&) {}
+    template <class A> void Fields(A &) {}
 };
 
 // Server to client.
@@ -129,21 +128,21 @@ struct Welcome {
     double clientTime = 0; // echoed from Hello
     double serverTime = 0;
     std::string region;
-    template <class A> void Fields(A& a) { a(clientTime), a(serverTime), a(region); }
+    template <class A> void Fields(A &a) { a(clientTime), a(serverTime), a(region); }
 };
 
 struct Error {
     uint8_t request = 0;
     int32_t code = 0;
     std::string message;
-    template <class A> void Fields(A& a) { a(request), a(code), a(message); }
+    template <class A> void Fields(A &a) { a(request), a(code), a(message); }
 };
 
 struct PlayerInfo {
     int32_t actor = 0;
     std::string nickName;
     PropertyMap properties;
-    template <class A> void Fields(A& a) { a(actor), a(nickName), a(properties); }
+    template <class A> void Fields(A &a) { a(actor), a(nickName), a(properties); }
 };
 
 // The room as the joiner finds it; cached objects follow as ObjectCreated messages.
@@ -161,43 +160,43 @@ struct Joined {
     // The joiner's first view ids, so it can create objects before anything else arrives.
     int32_t viewBlockFirst = 0;
     int32_t viewBlockCount = 0;
-    template <class A> void Fields(A& a) {
+    template <class A> void Fields(A &a) {
         a(name), a(isOpen), a(isVisible), a(maxPlayers), a(properties), a(lobbyKeys), a(localActor), a(masterActor),
             a(players), a(serverTime), a(viewBlockFirst), a(viewBlockCount);
     }
 };
 
 struct Left {
-    template <class A> void Fields(A&) {}
+    template <class A> void Fields(A &) {}
 };
 
 struct PlayerEntered {
     PlayerInfo player;
-    template <class A> void Fields(A& a) { a(player); }
+    template <class A> void Fields(A &a) { a(player); }
 };
 
 struct PlayerLeft {
     int32_t actor = 0;
-    template <class A> void Fields(A& a) { a(actor); }
+    template <class A> void Fields(A &a) { a(actor); }
 };
 
 struct MasterChanged {
     int32_t actor = 0;
-    template <class A> void Fields(A& a) { a(actor); }
+    template <class A> void Fields(A &a) { a(actor); }
 };
 
 struct PropertiesChanged {
     int32_t actor = roomActor;
     int32_t sender = 0;
     PropertyMap changes;
-    template <class A> void Fields(A& a) { a(actor), a(sender), a(changes); }
+    template <class A> void Fields(A &a) { a(actor), a(sender), a(changes); }
 };
 
 struct RoomFlags {
     bool isOpen = true;
     bool isVisible = true;
     uint8_t maxPlayers = 0;
-    template <class A> void Fields(A& a) { a(isOpen), a(isVisible), a(maxPlayers); }
+    template <class A> void Fields(A &a) { a(isOpen), a(isVisible), a(maxPlayers); }
 };
 
 struct RpcEvent {
@@ -205,7 +204,7 @@ struct RpcEvent {
     int32_t viewId = 0;
     std::string method;
     Value::Array args;
-    template <class A> void Fields(A& a) { a(sender), a(viewId), a(method), a(args); }
+    template <class A> void Fields(A &a) { a(sender), a(viewId), a(method), a(args); }
 };
 
 struct ObjectCreated {
@@ -219,7 +218,7 @@ struct ObjectCreated {
     Quat rotation;
     uint8_t group = 0;
     Value::Array data;
-    template <class A> void Fields(A& a) {
+    template <class A> void Fields(A &a) {
         a(viewId), a(templateName), a(owner), a(creator), a(roomObject), a(ownershipTransferred), a(position),
             a(rotation), a(group), a(data);
     }
@@ -227,33 +226,33 @@ struct ObjectCreated {
 
 struct ObjectDestroyed {
     int32_t viewId = 0;
-    template <class A> void Fields(A& a) { a(viewId); }
+    template <class A> void Fields(A &a) { a(viewId); }
 };
 
 struct OwnerChanged {
     int32_t viewId = 0;
     int32_t owner = roomActor;
-    template <class A> void Fields(A& a) { a(viewId), a(owner); }
+    template <class A> void Fields(A &a) { a(viewId), a(owner); }
 };
 
 struct StreamEvent {
     int32_t sender = 0;
     int32_t viewId = 0;
     Value::Array values;
-    template <class A> void Fields(A& a) { a(sender), a(viewId), a(values); }
+    template <class A> void Fields(A &a) { a(sender), a(viewId), a(values); }
 };
 
 struct TimeReply {
     double clientTime = 0;
     double serverTime = 0;
-    template <class A> void Fields(A& a) { a(clientTime), a(serverTime); }
+    template <class A> void Fields(A &a) { a(clientTime), a(serverTime); }
 };
 
 // View ids [first, first + count) are the receiver's to give to the objects it creates.
 struct ViewBlock {
     int32_t first = 0;
     int32_t count = 0;
-    template <class A> void Fields(A& a) { a(first), a(count); }
+    template <class A> void Fields(A &a) { a(first), a(count); }
 };
 
 // The type byte of a message is its index here: append new messages at the end.
@@ -266,16 +265,16 @@ using Message =
 // Encodes and decodes message payloads and stream frames.
 class Protocol {
 public:
-    static std::vector<uint8_t> Encode(const Message& message);
+    static std::vector<uint8_t> Encode(const Message &message);
     // The message, or nothing with the reason in error (unknown type, truncated, trailing bytes).
-    static std::optional<Message> Decode(const uint8_t* data, size_t size, std::string& error);
-    static std::optional<Message> Decode(const std::vector<uint8_t>& payload, std::string& error) {
+    static std::optional<Message> Decode(const uint8_t *data, size_t size, std::string &error);
+    static std::optional<Message> Decode(const std::vector<uint8_t> &payload, std::string &error) {
         return Decode(payload.data(), payload.size(), error);
     }
     // Payload with its length prefix, ready for a stream transport.
-    static std::vector<uint8_t> Frame(const std::vector<uint8_t>& payload);
-    static const char* Name(const Message& message);
-    static const char* Name(size_t typeIndex);
+    static std::vector<uint8_t> Frame(const std::vector<uint8_t> &payload);
+    static const char *Name(const Message &message);
+    static const char *Name(size_t typeIndex);
 };
 
 } // namespace wire

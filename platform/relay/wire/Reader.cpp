@@ -4,7 +4,7 @@
 
 namespace wire {
 
-void Reader::Fail(const std::string& why) {
+void Reader::Fail(const std::string &why) {
     if (error.empty())
         error = why + " at byte " + std::to_string(offset);
     offset = size;
@@ -49,7 +49,7 @@ uint32_t Reader::Count() {
     return count;
 }
 
-void Reader::operator()(bool& v) {
+void Reader::operator()(bool &v) {
     uint8_t b = 0;
     (*this)(b);
     if (Ok() && b > 1)
@@ -57,44 +57,54 @@ void Reader::operator()(bool& v) {
     v = b == 1;
 }
 
-void Reader::operator()(uint8_t& v) {
+void Reader::operator()(uint8_t &v) {
     v = Need(1) ? data[offset++] : 0;
 }
 
-void Reader::operator()(int32_t& v) { v = static_cast<int32_t>(U32()); }
-void Reader::operator()(int64_t& v) { v = static_cast<int64_t>(U64()); }
-void Reader::operator()(float& v) { v = std::bit_cast<float>(U32()); }
-void Reader::operator()(double& v) { v = std::bit_cast<double>(U64()); }
+void Reader::operator()(int32_t &v) {
+    v = static_cast<int32_t>(U32());
+}
+void Reader::operator()(int64_t &v) {
+    v = static_cast<int64_t>(U64());
+}
+void Reader::operator()(float &v) {
+    v = std::bit_cast<float>(U32());
+}
+void Reader::operator()(double &v) {
+    v = std::bit_cast<double>(U64());
+}
 
-void Reader::operator()(std::string& v) {
+void Reader::operator()(std::string &v) {
     uint32_t length = Count();
     v.clear();
     if (!Ok())
         return;
-    v.assign(reinterpret_cast<const char*>(data + offset), length);
+    v.assign(reinterpret_cast<const char *>(data + offset), length);
     offset += length;
 }
 
-void Reader::operator()(Vec3& v) {
+void Reader::operator()(Vec3 &v) {
     (*this)(v.x);
     (*this)(v.y);
     (*this)(v.z);
 }
 
-void Reader::operator()(Quat& v) {
+void Reader::operator()(Quat &v) {
     (*this)(v.x);
     (*this)(v.y);
     (*this)(v.z);
     (*this)(v.w);
 }
 
-void Reader::operator()(Value& v) {
+void Reader::operator()(Value &v) {
     uint8_t tag = 0;
     (*this)(tag);
     if (!Ok())
         return;
     switch (static_cast<ValueType>(tag)) {
-    case ValueType::Null: v = Value(); return;
+    case ValueType::Null:
+        v = Value();
+        return;
     case ValueType::Bool: {
         bool b = false;
         (*this)(b);
@@ -165,7 +175,7 @@ void Reader::operator()(Value& v) {
     Fail("unknown value type " + std::to_string(tag));
 }
 
-void Reader::operator()(PropertyMap& v) {
+void Reader::operator()(PropertyMap &v) {
     uint32_t count = Count();
     v.clear();
     for (uint32_t i = 0; i < count && Ok(); ++i) {

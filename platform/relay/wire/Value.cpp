@@ -4,19 +4,30 @@
 
 namespace wire {
 
-const char* Value::TypeName(ValueType type) {
+const char *Value::TypeName(ValueType type) {
     switch (type) {
-    case ValueType::Null: return "null";
-    case ValueType::Bool: return "bool";
-    case ValueType::Byte: return "byte";
-    case ValueType::Int32: return "int32";
-    case ValueType::Int64: return "int64";
-    case ValueType::Float: return "float";
-    case ValueType::Double: return "double";
-    case ValueType::Text: return "text";
-    case ValueType::Vector: return "vector";
-    case ValueType::Quaternion: return "quaternion";
-    case ValueType::Array: return "array";
+    case ValueType::Null:
+        return "null";
+    case ValueType::Bool:
+        return "bool";
+    case ValueType::Byte:
+        return "byte";
+    case ValueType::Int32:
+        return "int32";
+    case ValueType::Int64:
+        return "int64";
+    case ValueType::Float:
+        return "float";
+    case ValueType::Double:
+        return "double";
+    case ValueType::Text:
+        return "text";
+    case ValueType::Vector:
+        return "vector";
+    case ValueType::Quaternion:
+        return "quaternion";
+    case ValueType::Array:
+        return "array";
     }
     return "unknown";
 }
@@ -25,7 +36,7 @@ std::string Value::ToString() const {
     std::ostringstream out;
     out << TypeName(Type()) << "(";
     std::visit(
-        [&out](const auto& v) {
+        [&out](const auto &v) {
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, std::monostate>) {
             } else if constexpr (std::is_same_v<T, bool>) {
@@ -50,9 +61,9 @@ std::string Value::ToString() const {
     return out.str();
 }
 
-std::string ToString(const PropertyMap& props) {
+std::string ToString(const PropertyMap &props) {
     std::string text = "{";
-    for (const auto& [key, value] : props)
+    for (const auto &[key, value] : props)
         text += (text.size() > 1 ? ", " : "") + key + ": " + value.ToString();
     return text + "}";
 }

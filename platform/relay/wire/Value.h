@@ -9,12 +9,12 @@ namespace wire {
 
 struct Vec3 {
     float x = 0, y = 0, z = 0;
-    bool operator==(const Vec3&) const = default;
+    bool operator==(const Vec3 &) const = default;
 };
 
 struct Quat {
     float x = 0, y = 0, z = 0, w = 1;
-    bool operator==(const Quat&) const = default;
+    bool operator==(const Quat &) const = default;
 };
 
 // The tag of each value on the wire; the order is the protocol's and must not change.
@@ -34,7 +34,7 @@ public:
     Value(float v) : data(v) {}
     Value(double v) : data(v) {}
     Value(std::string v) : data(std::move(v)) {}
-    Value(const char* v) : data(std::string(v)) {}
+    Value(const char *v) : data(std::string(v)) {}
     Value(Vec3 v) : data(v) {}
     Value(Quat v) : data(v) {}
     Value(Array v) : data(std::move(v)) {}
@@ -43,18 +43,18 @@ public:
     bool IsNull() const { return Type() == ValueType::Null; }
 
     template <class T> bool Is() const { return std::holds_alternative<T>(data); }
-    template <class T> const T* Get() const { return std::get_if<T>(&data); }
+    template <class T> const T *Get() const { return std::get_if<T>(&data); }
     // The value when it has type T, otherwise the fallback.
     template <class T> T Or(T fallback) const {
-        const T* v = Get<T>();
+        const T *v = Get<T>();
         return v ? *v : fallback;
     }
 
-    bool operator==(const Value& other) const { return data == other.data; }
+    bool operator==(const Value &other) const { return data == other.data; }
 
     // Readable form for logs, e.g. int32(5), text("red").
     std::string ToString() const;
-    static const char* TypeName(ValueType type);
+    static const char *TypeName(ValueType type);
 
 private:
     std::variant<std::monostate, bool, uint8_t, int32_t, int64_t, float, double, std::string, Vec3, Quat, Array> data;
@@ -62,6 +62,6 @@ private:
 
 using PropertyMap = std::map<std::string, Value>;
 
-std::string ToString(const PropertyMap& props);
+std::string ToString(const PropertyMap &props);
 
 } // namespace wire

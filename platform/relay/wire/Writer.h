@@ -16,24 +16,22 @@ public:
     void operator()(int64_t v) { U64(static_cast<uint64_t>(v)); }
     void operator()(float v);
     void operator()(double v);
-    void operator()(const std::string& v);
-    void operator()(const Vec3& v);
-    void operator()(const Quat& v);
-    void operator()(const Value& v);
-    void operator()(const PropertyMap& v);
-    template <class T> void operator()(const std::vector<T>& items) {
+    void operator()(const std::string &v);
+    void operator()(const Vec3 &v);
+    void operator()(const Quat &v);
+    void operator()(const Value &v);
+    void operator()(const PropertyMap &v);
+    template <class T> void operator()(const std::vector<T> &items) {
         U32(static_cast<uint32_t>(items.size()));
-        for (const auto& item : items)
+        for (const auto &item : items)
             (*this)(item);
     }
     // Records describe their fields with a Fields(visitor) member.
     template <class T>
-        requires requires(T& t, Writer& w) { t.Fields(w); }
-    void operator()(const T& record) {
-        const_cast<T&>(record).Fields(*this);
-    }
+    requires requires(T &t, Writer &w) { t.Fields(w); }
+    void operator()(const T &record) { const_cast<T &>(record).Fields(*this); }
 
-    const std::vector<uint8_t>& Bytes() const { return bytes; }
+    const std::vector<uint8_t> &Bytes() const { return bytes; }
     std::vector<uint8_t> Take() { return std::move(bytes); }
 
 private:
