@@ -17,8 +17,8 @@ constexpr int32_t roomActor = 0;
 constexpr uint32_t maxFrameSize = 1u << 20;
 
 enum class RpcTarget : uint8_t { All, Others };
-enum class Request : uint8_t { Connect, CreateRoom, JoinRandom, Room };
-enum class ErrorCode : int32_t { VersionMismatch = 1, NoMatch = 2, NameTaken = 3, NotInRoom = 4, Refused = 5 };
+enum class Request : uint8_t { CreateRoom = 1, JoinRandom = 2 };
+enum class ErrorCode : int32_t { NoMatch = 2, NameTaken = 3, Refused = 5 };
 
 // Client to server.
 
