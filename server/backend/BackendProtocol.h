@@ -83,7 +83,13 @@ constexpr std::string_view ErrorName(int code) {
     }
 }
 
+inline constexpr std::string_view PublicPermission = "Public";
+inline constexpr std::string_view PrivatePermission = "Private";
+
 // The nine virtual currencies, in the order every balance list uses.
 inline constexpr std::string_view CurrencyCodes[] = {"B1", "B2", "B3", "B4", "B5", "B6", "GL", "GO", "PA"};
 
 } // namespace BackendProtocol
+
+// Who may read a user-data value: its owner only, or every player.
+enum class UserDataPermission { Private, Public };

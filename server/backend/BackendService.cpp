@@ -290,9 +290,9 @@ nlohmann::json BackendService::UpdateUserData(const AccountRecord& caller, const
         Invalid("field 'data' must be an object of 1 to " + std::to_string(MaxKeysPerRequest) + " texts");
     bool isPublic = false;
     if (auto permission = request.find("permission"); permission != request.end()) {
-        if (*permission == "Public")
+        if (*permission == PublicPermission)
             isPublic = true;
-        else if (*permission != "Private")
+        else if (*permission != PrivatePermission)
             Invalid("field 'permission' must be \"Public\" or \"Private\"");
     }
     for (const auto& [key, value] : data.items()) {

@@ -8,9 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "server/backend/BackendProtocol.h"
 #include "server/backend/BackendStore.h"
-
-enum class UserDataPermission { Private, Public };
 
 // What a server-side function sees of the backend while it runs. Everything it writes belongs to the
 // call's one transaction: kept when the function answers, undone when it refuses (Refuse) or fails
