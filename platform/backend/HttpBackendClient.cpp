@@ -30,6 +30,7 @@ void HttpBackendClient::Run() {
     client.set_read_timeout(ReadTimeoutSeconds, 0);
     client.set_write_timeout(ReadTimeoutSeconds, 0);
     client.set_keep_alive(true);
+    client.set_tcp_nodelay(true);
     for (;;) {
         Job job;
         {

@@ -16,6 +16,8 @@ bool BackendHttpServer::Start(const std::string& host, int requestedPort) {
     Stop();
     server = std::make_unique<httplib::Server>();
     server->set_payload_max_length(MaxRequestBytes);
+    // Small request-answer exchanges: without this, delayed acknowledgements add tens of milliseconds.
+    server->set_tcp_nodelay(true);
     server->set_keep_alive_max_count(1000);
     server->set_read_timeout(10, 0);
     server->set_write_timeout(10, 0);
