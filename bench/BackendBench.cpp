@@ -35,7 +35,7 @@ struct Server {
         options.registerGameFunctions = false;
         service = std::make_unique<BackendService>(options);
         // A small function that writes, like most game functions: one balance change and its event record.
-        service->AddFunction("BenchAddPaper", [](ServerFunctionContext& context, const FunctionArgs& args) {
+        service->AddFunction("BenchAddPaper", [](ServerFunctionContext &context, const FunctionArgs &args) {
             if (!context.ChangeBalance("PA", args.Int("amount")))
                 return context.Refuse("MONEY_PROBLEM");
             return nlohmann::json{{"messageValue", "GOOD"}};
@@ -49,24 +49,24 @@ struct Server {
         Remove();
     }
     void Remove() {
-        for (const char* suffix : {"", "-wal", "-shm"})
+        for (const char *suffix : {"", "-wal", "-shm"})
             std::filesystem::remove(path + suffix);
     }
 };
 
-Server& TheServer() {
+Server &TheServer() {
     static Server server;
     return server;
 }
 
-std::string Login(httplib::Client& client, const std::string& device) {
+std::string Login(httplib::Client &client, const std::string &device) {
     auto reply = client.Post("/api/LoginWithDeviceId",
                              nlohmann::json{{"deviceId", device}, {"createAccount", true}}.dump(), "application/json");
     return nlohmann::json::parse(reply->body)["data"]["sessionTicket"].get<std::string>();
 }
 
 // Runs `request` RequestsPerThread times on each client thread; reports the rate and p50/p99 latency.
-template <class MakeRequest> void RunLoad(benchmark::State& state, MakeRequest makeRequest) {
+template <class MakeRequest> void RunLoad(benchmark::State &state, MakeRequest makeRequest) {
     std::vector<double> latencies;
     double seconds = 0;
     int64_t requests = 0, failures = 0;
@@ -90,14 +90,14 @@ template <class MakeRequest> void RunLoad(benchmark::State& state, MakeRequest m
                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
                 }
             });
-        for (std::thread& thread : threads)
+        for (std::thread &thread : threads)
             thread.join();
         double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(elapsed);
         seconds += elapsed;
         requests += int64_t(ClientThreads) * RequestsPerThread;
         failures += failed;
-        for (auto& list : perThread)
+        for (auto &list : perThread)
             latencies.insert(latencies.end(), list.begin(), list.end());
     }
     std::sort(latencies.begin(), latencies.end());
@@ -108,24 +108,24 @@ template <class MakeRequest> void RunLoad(benchmark::State& state, MakeRequest m
     state.counters["failures"] = static_cast<double>(failures);
 }
 
-bool Good(const httplib::Result& reply) {
+bool Good(const httplib::Result &reply) {
     return reply && reply->status == 200 && reply->body.find("\"data\"") != std::string::npos;
 }
 
-void BM_Login(benchmark::State& state) {
-    RunLoad(state, [](httplib::Client& client, int thread) {
+void BM_Login(benchmark::State &state) {
+    RunLoad(state, [](httplib::Client &client, int thread) {
         return [&client, thread](int i) {
-            std::string body =
-                nlohmann::json{{"deviceId", "bench-login-" + std::to_string(thread) + "-" + std::to_string(i % 50)},
-                               {"createAccount", true}}
-                    .dump();
+            std::string body = nlohmann::json{
+                {"deviceId", "bench-login-" + std::to_string(thread) + "-" + std::to_string(i % 50)},
+                {"createAccount",
+                 true}}.dump();
             return Good(client.Post("/api/LoginWithDeviceId", body, "application/json"));
         };
     });
 }
 
-void BM_ServerFunction(benchmark::State& state) {
-    RunLoad(state, [](httplib::Client& client, int thread) {
+void BM_ServerFunction(benchmark::State &state) {
+    RunLoad(state, [](httplib::Client &client, int thread) {
         httplib::Headers headers{
             {std::string(BackendProtocol::TicketHeader), Login(client, "bench-fn-" + std::to_string(thread))}};
         return [&client, headers](int) {
@@ -139,7 +139,7 @@ void BM_ServerFunction(benchmark::State& state) {
 BENCHMARK(BM_Login)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ServerFunction)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
     Log::SetQuiet(true);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

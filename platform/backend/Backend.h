@@ -7,7 +7,7 @@
 // ServiceUnavailable. Game thread only.
 class Backend {
 public:
-    static BackendClient& Client();
+    static BackendClient &Client();
     // nullptr puts the unconfigured client back (tests restore what they changed).
     static void SetClient(std::shared_ptr<BackendClient> client);
     static std::shared_ptr<BackendClient> Current();

@@ -59,7 +59,7 @@ struct CurrencyBalance {
 };
 
 struct InventoryResult {
-    std::vector<ItemInstance> items;             // in the order the items were granted
+    std::vector<ItemInstance> items;              // in the order the items were granted
     std::vector<CurrencyBalance> virtualCurrency; // always the nine codes, B1..B6, GL, GO, PA
 };
 

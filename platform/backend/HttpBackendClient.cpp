@@ -15,8 +15,7 @@ HttpBackendClient::~HttpBackendClient() {
     worker.join();
 }
 
-void HttpBackendClient::Transmit(std::string_view operation, const std::string& ticket, std::string body,
-                                 Reply reply) {
+void HttpBackendClient::Transmit(std::string_view operation, const std::string &ticket, std::string body, Reply reply) {
     {
         std::lock_guard lock(mutex);
         jobs.push_back({std::string(operation), ticket, std::move(body), std::move(reply)});
@@ -47,9 +46,9 @@ void HttpBackendClient::Run() {
         std::string path = std::string(BackendProtocol::PathPrefix) + job.operation;
         httplib::Result result = client.Post(path.c_str(), headers, job.body, "application/json");
         if (!result)
-            job.reply(ErrorReply(BackendProtocol::ConnectionFailed,
-                                 "cannot reach the backend at " + host + ":" + std::to_string(port) + " (" +
-                                     httplib::to_string(result.error()) + ")"));
+            job.reply(ErrorReply(BackendProtocol::ConnectionFailed, "cannot reach the backend at " + host + ":" +
+                                                                        std::to_string(port) + " (" +
+                                                                        httplib::to_string(result.error()) + ")"));
         else if (result->status != 200)
             job.reply(ErrorReply(BackendProtocol::ServiceUnavailable,
                                  "the backend answered HTTP status " + std::to_string(result->status)));

@@ -19,7 +19,7 @@ public:
     static constexpr int ReadTimeoutSeconds = 10;
 
 protected:
-    void Transmit(std::string_view operation, const std::string& ticket, std::string body, Reply reply) override;
+    void Transmit(std::string_view operation, const std::string &ticket, std::string body, Reply reply) override;
 
 private:
     struct Job {

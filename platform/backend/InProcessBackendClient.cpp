@@ -14,17 +14,17 @@ double InProcessBackendClient::CallbackDelay() const {
     return latency;
 }
 
-void InProcessBackendClient::FailNext(const std::string& operation, int code, const std::string& message) {
+void InProcessBackendClient::FailNext(const std::string &operation, int code, const std::string &message) {
     std::lock_guard lock(mutex);
     scripts.push_back({operation, false, code, message});
 }
 
-void InProcessBackendClient::DropNext(const std::string& operation) {
+void InProcessBackendClient::DropNext(const std::string &operation) {
     std::lock_guard lock(mutex);
     scripts.push_back({operation, true, 0, {}});
 }
 
-void InProcessBackendClient::Transmit(std::string_view operation, const std::string& ticket, std::string body,
+void InProcessBackendClient::Transmit(std::string_view operation, const std::string &ticket, std::string body,
                                       Reply reply) {
     {
         std::lock_guard lock(mutex);

@@ -15,17 +15,17 @@ class InProcessBackendClient : public BackendClient {
 public:
     explicit InProcessBackendClient(std::shared_ptr<BackendService> service);
 
-    BackendService& Service() { return *service; }
+    BackendService &Service() { return *service; }
 
     // Callbacks run this many seconds of game time after the request.
     void SetLatency(double seconds);
     // The next request of `operation` (of any operation when empty) fails with this error, unseen by the service.
-    void FailNext(const std::string& operation, int code, const std::string& message);
+    void FailNext(const std::string &operation, int code, const std::string &message);
     // The next request of `operation` (any when empty) is never answered, as a lost reply.
-    void DropNext(const std::string& operation);
+    void DropNext(const std::string &operation);
 
 protected:
-    void Transmit(std::string_view operation, const std::string& ticket, std::string body, Reply reply) override;
+    void Transmit(std::string_view operation, const std::string &ticket, std::string body, Reply reply) override;
     double CallbackDelay() const override;
 
 private:

@@ -8,11 +8,13 @@
 #include "BackendService.h"
 #include "engine/Log.h"
 
-BackendHttpServer::BackendHttpServer(BackendService& service) : service(service) {}
+BackendHttpServer::BackendHttpServer(BackendService &service) : service(service) {}
 
-BackendHttpServer::~BackendHttpServer() { Stop(); }
+BackendHttpServer::~BackendHttpServer() {
+    Stop();
+}
 
-bool BackendHttpServer::Start(const std::string& host, int requestedPort) {
+bool BackendHttpServer::Start(const std::string &host, int requestedPort) {
     Stop();
     server = std::make_unique<httplib::Server>();
     server->set_payload_max_length(MaxRequestBytes);
@@ -22,18 +24,17 @@ bool BackendHttpServer::Start(const std::string& host, int requestedPort) {
     server->set_read_timeout(10, 0);
     server->set_write_timeout(10, 0);
     const std::string pattern = std::string(BackendProtocol::PathPrefix) + "([A-Za-z]{1,64})";
-    server->Post(pattern, [this](const httplib::Request& request, httplib::Response& response) {
+    server->Post(pattern, [this](const httplib::Request &request, httplib::Response &response) {
         std::string ticket = request.get_header_value(std::string(BackendProtocol::TicketHeader));
         response.set_content(service.Handle(request.matches[1].str(), ticket, request.body), "application/json");
     });
-    server->set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
+    server->set_exception_handler([](const httplib::Request &, httplib::Response &response, std::exception_ptr) {
         response.status = 500;
         response.set_content("{}", "application/json");
     });
 
-    int bound = requestedPort == 0 ? server->bind_to_any_port(host) : (server->bind_to_port(host, requestedPort)
-                                                                           ? requestedPort
-                                                                           : -1);
+    int bound = requestedPort == 0 ? server->bind_to_any_port(host)
+                                   : (server->bind_to_port(host, requestedPort) ? requestedPort : -1);
     if (bound <= 0) {
         Log::Error("Backend HTTP server: cannot listen on " + host + ":" + std::to_string(requestedPort));
         server.reset();

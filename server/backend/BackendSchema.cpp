@@ -7,7 +7,7 @@
 
 namespace {
 // Migration i brings the store from version i to version i + 1. Append new ones; never edit old ones.
-const char* const Migrations[] = {
+const char *const Migrations[] = {
     R"sql(
 CREATE TABLE accounts (
     seq INTEGER PRIMARY KEY,
@@ -86,7 +86,7 @@ CREATE TABLE function_events (
 static_assert(std::size(Migrations) == BackendSchema::CurrentVersion);
 } // namespace
 
-void BackendSchema::Migrate(SqliteDatabase& db) {
+void BackendSchema::Migrate(SqliteDatabase &db) {
     int version = db.UserVersion();
     if (version > CurrentVersion)
         throw SqliteError("store schema version " + std::to_string(version) + " is newer than this server (" +

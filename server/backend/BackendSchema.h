@@ -5,5 +5,5 @@ class SqliteDatabase;
 class BackendSchema {
 public:
     static constexpr int CurrentVersion = 1;
-    static void Migrate(SqliteDatabase& db);
+    static void Migrate(SqliteDatabase &db);
 };

@@ -16,7 +16,7 @@
 namespace {
 using Json = nlohmann::ordered_json;
 
-std::optional<Json> ReadFile(const std::string& path, bool required) {
+std::optional<Json> ReadFile(const std::string &path, bool required) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         if (required)
@@ -27,30 +27,32 @@ std::optional<Json> ReadFile(const std::string& path, bool required) {
     text << file.rdbuf();
     try {
         return Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::parse_error &e) {
         throw std::runtime_error(path + ": " + e.what());
     }
 }
 
-std::string AsText(const Json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); }
+std::string AsText(const Json &value) {
+    return value.is_string() ? value.get<std::string>() : value.dump();
+}
 
-void LoadTitleData(BackendStore& store, const Json& data) {
+void LoadTitleData(BackendStore &store, const Json &data) {
     if (!data.is_object())
         throw std::runtime_error("titleData.json must hold an object");
-    for (const auto& [key, value] : data.items())
+    for (const auto &[key, value] : data.items())
         store.SetTitleData(key, AsText(value));
 }
 
-void LoadCatalog(BackendStore& store, const Json& catalog) {
+void LoadCatalog(BackendStore &store, const Json &catalog) {
     if (!catalog.is_array())
         throw std::runtime_error("catalog.json must hold an array");
-    for (const Json& entry : catalog) {
+    for (const Json &entry : catalog) {
         CatalogRecord item;
         item.itemId = entry.at("itemId").get<std::string>();
         item.displayName = entry.value("displayName", "");
-        for (const auto& [code, amount] : entry.at("prices").items()) {
-            if (std::find(std::begin(BackendProtocol::CurrencyCodes), std::end(BackendProtocol::CurrencyCodes),
-                          code) == std::end(BackendProtocol::CurrencyCodes))
+        for (const auto &[code, amount] : entry.at("prices").items()) {
+            if (std::find(std::begin(BackendProtocol::CurrencyCodes), std::end(BackendProtocol::CurrencyCodes), code) ==
+                std::end(BackendProtocol::CurrencyCodes))
                 throw std::runtime_error("catalog item " + item.itemId + " has an unknown currency " + code);
             int price = amount.get<int>();
             if (price < 0)
@@ -61,15 +63,16 @@ void LoadCatalog(BackendStore& store, const Json& catalog) {
     }
 }
 
-void LoadNews(BackendStore& store, const Json& news) {
+void LoadNews(BackendStore &store, const Json &news) {
     if (!news.is_array())
         throw std::runtime_error("news.json must hold an array");
-    for (const Json& entry : news)
-        store.AddNews({entry.at("title").get<std::string>(), AsText(entry.at("body")), entry.at("date").get<int64_t>()});
+    for (const Json &entry : news)
+        store.AddNews(
+            {entry.at("title").get<std::string>(), AsText(entry.at("body")), entry.at("date").get<int64_t>()});
 }
 } // namespace
 
-bool BackendSeed::LoadIfEmpty(BackendStore& store, const std::string& directory) {
+bool BackendSeed::LoadIfEmpty(BackendStore &store, const std::string &directory) {
     if (!store.TitleEmpty())
         return false;
     try {
@@ -79,7 +82,7 @@ bool BackendSeed::LoadIfEmpty(BackendStore& store, const std::string& directory)
         if (std::optional<Json> news = ReadFile(directory + "/news.json", false))
             LoadNews(store, *news);
         transaction.Commit();
-    } catch (const std::exception& e) {
+    } catch (const std::exception &e) {
         Log::Error(std::string("Backend seed not loaded: ") + e.what());
         return false;
     }

@@ -12,5 +12,5 @@ class BackendStore;
 // nothing is written, so the next start tries again.
 class BackendSeed {
 public:
-    static bool LoadIfEmpty(BackendStore& store, const std::string& directory);
+    static bool LoadIfEmpty(BackendStore &store, const std::string &directory);
 };

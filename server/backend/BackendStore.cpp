@@ -11,14 +11,16 @@
 namespace {
 // A list of names becomes a JSON array bound as one parameter and read with json_each, so a request
 // with any number of keys still uses one prepared statement.
-std::string NameList(const std::vector<std::string>& names) {
+std::string NameList(const std::vector<std::string> &names) {
     return nlohmann::json(names).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 } // namespace
 
-BackendStore::BackendStore(const std::string& path) : db(path) { BackendSchema::Migrate(db); }
+BackendStore::BackendStore(const std::string &path) : db(path) {
+    BackendSchema::Migrate(db);
+}
 
-std::optional<AccountRecord> BackendStore::ReadAccount(SqliteStatement& statement) {
+std::optional<AccountRecord> BackendStore::ReadAccount(SqliteStatement &statement) {
     if (!statement.Step())
         return std::nullopt;
     AccountRecord account;
@@ -31,42 +33,41 @@ std::optional<AccountRecord> BackendStore::ReadAccount(SqliteStatement& statemen
 }
 
 std::optional<AccountRecord> BackendStore::FindAccount(int64_t seq) {
+    auto statement = db.Query("SELECT seq, player_id, display_name, created, banned FROM accounts WHERE seq = ?", seq);
+    return ReadAccount(statement);
+}
+
+std::optional<AccountRecord> BackendStore::FindAccountByDevice(const std::string &deviceId) {
     auto statement =
-        db.Query("SELECT seq, player_id, display_name, created, banned FROM accounts WHERE seq = ?", seq);
+        db.Query("SELECT seq, player_id, display_name, created, banned FROM accounts WHERE device_id = ?", deviceId);
     return ReadAccount(statement);
 }
 
-std::optional<AccountRecord> BackendStore::FindAccountByDevice(const std::string& deviceId) {
-    auto statement = db.Query(
-        "SELECT seq, player_id, display_name, created, banned FROM accounts WHERE device_id = ?", deviceId);
+std::optional<AccountRecord> BackendStore::FindAccountByPlayer(const std::string &playerId) {
+    auto statement =
+        db.Query("SELECT seq, player_id, display_name, created, banned FROM accounts WHERE player_id = ?", playerId);
     return ReadAccount(statement);
 }
 
-std::optional<AccountRecord> BackendStore::FindAccountByPlayer(const std::string& playerId) {
-    auto statement = db.Query(
-        "SELECT seq, player_id, display_name, created, banned FROM accounts WHERE player_id = ?", playerId);
-    return ReadAccount(statement);
-}
-
-AccountRecord BackendStore::CreateAccount(const std::string& deviceId, int64_t now) {
+AccountRecord BackendStore::CreateAccount(const std::string &deviceId, int64_t now) {
     std::string playerId;
     do {
         playerId = RandomToken(8);
     } while (FindAccountByPlayer(playerId) || DisplayNameTaken(playerId, 0));
-    db.Run("INSERT INTO accounts (player_id, device_id, display_name, created) VALUES (?, ?, ?, ?)", playerId,
-           deviceId, playerId, now);
+    db.Run("INSERT INTO accounts (player_id, device_id, display_name, created) VALUES (?, ?, ?, ?)", playerId, deviceId,
+           playerId, now);
     AccountRecord account{db.LastInsertId(), playerId, playerId, now, false};
     for (std::string_view code : BackendProtocol::CurrencyCodes)
         db.Run("INSERT INTO currencies (account, code, balance) VALUES (?, ?, 0)", account.seq, code);
     return account;
 }
 
-bool BackendStore::DisplayNameTaken(const std::string& name, int64_t exceptAccount) {
+bool BackendStore::DisplayNameTaken(const std::string &name, int64_t exceptAccount) {
     auto statement = db.Query("SELECT 1 FROM accounts WHERE display_name = ? AND seq <> ?", name, exceptAccount);
     return statement.Step();
 }
 
-void BackendStore::SetDisplayName(int64_t account, const std::string& name) {
+void BackendStore::SetDisplayName(int64_t account, const std::string &name) {
     db.Run("UPDATE accounts SET display_name = ? WHERE seq = ?", name, account);
 }
 
@@ -74,22 +75,21 @@ void BackendStore::SetBanned(int64_t account, bool banned) {
     db.Run("UPDATE accounts SET banned = ? WHERE seq = ?", banned ? 1 : 0, account);
 }
 
-std::map<std::string, UserDataRecord> BackendStore::UserData(int64_t account, const std::vector<std::string>& keys,
+std::map<std::string, UserDataRecord> BackendStore::UserData(int64_t account, const std::vector<std::string> &keys,
                                                              bool publicOnly) {
     std::map<std::string, UserDataRecord> data;
-    auto statement =
-        keys.empty()
-            ? db.Query("SELECT key, value, public FROM user_data WHERE account = ? AND public >= ?", account,
-                       publicOnly ? 1 : 0)
-            : db.Query("SELECT key, value, public FROM user_data WHERE account = ? AND public >= ? "
-                       "AND key IN (SELECT value FROM json_each(?))",
-                       account, publicOnly ? 1 : 0, NameList(keys));
+    auto statement = keys.empty()
+                         ? db.Query("SELECT key, value, public FROM user_data WHERE account = ? AND public >= ?",
+                                    account, publicOnly ? 1 : 0)
+                         : db.Query("SELECT key, value, public FROM user_data WHERE account = ? AND public >= ? "
+                                    "AND key IN (SELECT value FROM json_each(?))",
+                                    account, publicOnly ? 1 : 0, NameList(keys));
     while (statement.Step())
         data[statement.Text(0)] = {statement.Text(1), statement.Int(2) != 0};
     return data;
 }
 
-void BackendStore::SetUserData(int64_t account, const std::string& key, const std::string& value, bool isPublic,
+void BackendStore::SetUserData(int64_t account, const std::string &key, const std::string &value, bool isPublic,
                                int64_t now) {
     db.Run("INSERT INTO user_data (account, key, value, public, updated) VALUES (?, ?, ?, ?, ?) "
            "ON CONFLICT (account, key) DO UPDATE SET value = excluded.value, public = excluded.public, "
@@ -97,7 +97,7 @@ void BackendStore::SetUserData(int64_t account, const std::string& key, const st
            account, key, value, isPublic ? 1 : 0, now);
 }
 
-std::map<std::string, int> BackendStore::Statistics(int64_t account, const std::vector<std::string>& names) {
+std::map<std::string, int> BackendStore::Statistics(int64_t account, const std::vector<std::string> &names) {
     std::map<std::string, int> values;
     auto statement = names.empty() ? db.Query("SELECT name, value FROM statistics WHERE account = ?", account)
                                    : db.Query("SELECT name, value FROM statistics WHERE account = ? "
@@ -108,20 +108,20 @@ std::map<std::string, int> BackendStore::Statistics(int64_t account, const std::
     return values;
 }
 
-std::optional<int> BackendStore::Statistic(int64_t account, const std::string& name) {
+std::optional<int> BackendStore::Statistic(int64_t account, const std::string &name) {
     auto statement = db.Query("SELECT value FROM statistics WHERE account = ? AND name = ?", account, name);
     if (!statement.Step())
         return std::nullopt;
     return static_cast<int>(statement.Int(0));
 }
 
-void BackendStore::SetStatistic(int64_t account, const std::string& name, int value) {
+void BackendStore::SetStatistic(int64_t account, const std::string &name, int value) {
     db.Run("INSERT INTO statistics (account, name, value) VALUES (?, ?, ?) "
            "ON CONFLICT (account, name) DO UPDATE SET value = excluded.value",
            account, name, value);
 }
 
-std::vector<LeaderboardRow> BackendStore::Leaderboard(const std::string& name, int64_t start, int count) {
+std::vector<LeaderboardRow> BackendStore::Leaderboard(const std::string &name, int64_t start, int count) {
     std::vector<LeaderboardRow> rows;
     auto statement = db.Query("SELECT a.player_id, a.display_name, s.value FROM statistics s "
                               "JOIN accounts a ON a.seq = s.account "
@@ -133,7 +133,7 @@ std::vector<LeaderboardRow> BackendStore::Leaderboard(const std::string& name, i
     return rows;
 }
 
-std::optional<int64_t> BackendStore::LeaderboardPosition(int64_t account, const std::string& name) {
+std::optional<int64_t> BackendStore::LeaderboardPosition(int64_t account, const std::string &name) {
     std::optional<int> value = Statistic(account, name);
     if (!value)
         return std::nullopt;
@@ -151,12 +151,12 @@ std::vector<std::pair<std::string, int>> BackendStore::Balances(int64_t account)
     return balances;
 }
 
-int BackendStore::Balance(int64_t account, const std::string& code) {
+int BackendStore::Balance(int64_t account, const std::string &code) {
     auto statement = db.Query("SELECT balance FROM currencies WHERE account = ? AND code = ?", account, code);
     return statement.Step() ? static_cast<int>(statement.Int(0)) : 0;
 }
 
-bool BackendStore::ChangeBalance(int64_t account, const std::string& code, int64_t delta) {
+bool BackendStore::ChangeBalance(int64_t account, const std::string &code, int64_t delta) {
     int64_t balance = Balance(account, code) + delta;
     if (balance < 0 || balance > INT32_MAX)
         return false;
@@ -182,12 +182,12 @@ std::vector<ItemRecord> BackendStore::Items(int64_t account) {
         while (statement.Step())
             items.push_back({statement.Int(0), statement.Text(1), statement.Text(2), {}});
     }
-    for (ItemRecord& item : items)
+    for (ItemRecord &item : items)
         item.customData = ItemData(item.seq);
     return items;
 }
 
-std::optional<ItemRecord> BackendStore::Item(int64_t account, const std::string& instanceId) {
+std::optional<ItemRecord> BackendStore::Item(int64_t account, const std::string &instanceId) {
     ItemRecord item;
     {
         auto statement = db.Query("SELECT seq, item_id FROM inventory_items WHERE account = ? AND instance_id = ?",
@@ -200,8 +200,8 @@ std::optional<ItemRecord> BackendStore::Item(int64_t account, const std::string&
     return item;
 }
 
-ItemRecord BackendStore::GrantItem(int64_t account, const std::string& itemId,
-                                   const std::map<std::string, std::string>& customData, int64_t now) {
+ItemRecord BackendStore::GrantItem(int64_t account, const std::string &itemId,
+                                   const std::map<std::string, std::string> &customData, int64_t now) {
     std::string instanceId;
     bool taken = true;
     while (taken) {
@@ -211,18 +211,18 @@ ItemRecord BackendStore::GrantItem(int64_t account, const std::string& itemId,
     db.Run("INSERT INTO inventory_items (instance_id, account, item_id, granted) VALUES (?, ?, ?, ?)", instanceId,
            account, itemId, now);
     ItemRecord item{db.LastInsertId(), instanceId, itemId, customData};
-    for (const auto& [key, value] : customData)
+    for (const auto &[key, value] : customData)
         SetItemData(item.seq, key, value);
     return item;
 }
 
-void BackendStore::SetItemData(int64_t itemSeq, const std::string& key, const std::string& value) {
+void BackendStore::SetItemData(int64_t itemSeq, const std::string &key, const std::string &value) {
     db.Run("INSERT INTO item_custom_data (item, key, value) VALUES (?, ?, ?) "
            "ON CONFLICT (item, key) DO UPDATE SET value = excluded.value",
            itemSeq, key, value);
 }
 
-bool BackendStore::RemoveItem(int64_t account, const std::string& instanceId) {
+bool BackendStore::RemoveItem(int64_t account, const std::string &instanceId) {
     db.Run("DELETE FROM inventory_items WHERE account = ? AND instance_id = ?", account, instanceId);
     return db.Changes() > 0;
 }
@@ -235,7 +235,7 @@ std::vector<CatalogRecord> BackendStore::Catalog() {
             items.push_back({statement.Int(0), {statement.Text(1), statement.Text(2), {}}});
     }
     std::vector<CatalogRecord> catalog;
-    for (auto& [seq, item] : items) {
+    for (auto &[seq, item] : items) {
         auto statement = db.Query("SELECT currency, amount FROM catalog_prices WHERE item = ? ORDER BY currency", seq);
         while (statement.Step())
             item.prices.emplace_back(statement.Text(0), static_cast<int>(statement.Int(1)));
@@ -244,21 +244,21 @@ std::vector<CatalogRecord> BackendStore::Catalog() {
     return catalog;
 }
 
-std::optional<CatalogRecord> BackendStore::CatalogItem(const std::string& itemId) {
-    for (CatalogRecord& item : Catalog())
+std::optional<CatalogRecord> BackendStore::CatalogItem(const std::string &itemId) {
+    for (CatalogRecord &item : Catalog())
         if (item.itemId == itemId)
             return std::move(item);
     return std::nullopt;
 }
 
-void BackendStore::AddCatalogItem(const CatalogRecord& item) {
+void BackendStore::AddCatalogItem(const CatalogRecord &item) {
     db.Run("INSERT INTO catalog_items (item_id, display_name) VALUES (?, ?)", item.itemId, item.displayName);
     int64_t seq = db.LastInsertId();
-    for (const auto& [code, amount] : item.prices)
+    for (const auto &[code, amount] : item.prices)
         db.Run("INSERT INTO catalog_prices (item, currency, amount) VALUES (?, ?, ?)", seq, code, amount);
 }
 
-std::map<std::string, std::string> BackendStore::TitleData(const std::vector<std::string>& keys) {
+std::map<std::string, std::string> BackendStore::TitleData(const std::vector<std::string> &keys) {
     std::map<std::string, std::string> data;
     auto statement = keys.empty() ? db.Query("SELECT key, value FROM title_data")
                                   : db.Query("SELECT key, value FROM title_data "
@@ -269,7 +269,7 @@ std::map<std::string, std::string> BackendStore::TitleData(const std::vector<std
     return data;
 }
 
-void BackendStore::SetTitleData(const std::string& key, const std::string& value) {
+void BackendStore::SetTitleData(const std::string &key, const std::string &value) {
     db.Run("INSERT INTO title_data (key, value) VALUES (?, ?) ON CONFLICT (key) DO UPDATE SET value = excluded.value",
            key, value);
 }
@@ -282,12 +282,12 @@ std::vector<NewsRecord> BackendStore::News(int count) {
     return news;
 }
 
-void BackendStore::AddNews(const NewsRecord& news) {
+void BackendStore::AddNews(const NewsRecord &news) {
     db.Run("INSERT INTO title_news (title, body, date) VALUES (?, ?, ?)", news.title, news.body, news.date);
 }
 
-void BackendStore::RecordEvent(int64_t account, const std::string& functionName, const std::string& arguments,
-                               const std::string& outcome, int64_t now) {
+void BackendStore::RecordEvent(int64_t account, const std::string &functionName, const std::string &arguments,
+                               const std::string &outcome, int64_t now) {
     db.Run("INSERT INTO function_events (account, function_name, arguments, outcome, time) VALUES (?, ?, ?, ?, ?)",
            account, functionName, arguments, outcome, now);
 }

@@ -13,7 +13,7 @@ public:
     explicit SessionTable(int64_t lifetimeSeconds) : lifetime(lifetimeSeconds) {}
 
     std::string Issue(int64_t account, int64_t now);
-    std::optional<int64_t> Find(const std::string& ticket, int64_t now);
+    std::optional<int64_t> Find(const std::string &ticket, int64_t now);
     void Revoke(int64_t account);
 
     static constexpr size_t TicketsPerAccount = 8;

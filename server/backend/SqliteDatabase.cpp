@@ -2,9 +2,9 @@
 
 #include <sqlite3.h>
 
-SqliteDatabase::SqliteDatabase(const std::string& path) {
-    int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                               nullptr);
+SqliteDatabase::SqliteDatabase(const std::string &path) {
+    int code =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
         std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
         sqlite3_close(db);
@@ -18,13 +18,13 @@ SqliteDatabase::SqliteDatabase(const std::string& path) {
 }
 
 SqliteDatabase::~SqliteDatabase() {
-    for (auto& [sql, statement] : statements)
+    for (auto &[sql, statement] : statements)
         sqlite3_finalize(statement);
     sqlite3_close(db);
 }
 
-void SqliteDatabase::Execute(const std::string& sql) {
-    char* error = nullptr;
+void SqliteDatabase::Execute(const std::string &sql) {
+    char *error = nullptr;
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
         std::string message = error ? error : "unknown error";
         sqlite3_free(error);
@@ -32,10 +32,10 @@ void SqliteDatabase::Execute(const std::string& sql) {
     }
 }
 
-SqliteStatement SqliteDatabase::Prepare(const std::string& sql) {
+SqliteStatement SqliteDatabase::Prepare(const std::string &sql) {
     auto found = statements.find(sql);
     if (found == statements.end()) {
-        sqlite3_stmt* statement = nullptr;
+        sqlite3_stmt *statement = nullptr;
         if (sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement,
                                nullptr) != SQLITE_OK)
             throw SqliteError(std::string("prepare: ") + sqlite3_errmsg(db));
@@ -44,13 +44,19 @@ SqliteStatement SqliteDatabase::Prepare(const std::string& sql) {
     return SqliteStatement(db, found->second);
 }
 
-int64_t SqliteDatabase::LastInsertId() const { return sqlite3_last_insert_rowid(db); }
+int64_t SqliteDatabase::LastInsertId() const {
+    return sqlite3_last_insert_rowid(db);
+}
 
-int SqliteDatabase::Changes() const { return sqlite3_changes(db); }
+int SqliteDatabase::Changes() const {
+    return sqlite3_changes(db);
+}
 
 int SqliteDatabase::UserVersion() {
     SqliteStatement statement = Query("PRAGMA user_version");
     return statement.Step() ? static_cast<int>(statement.Int(0)) : 0;
 }
 
-void SqliteDatabase::SetUserVersion(int version) { Execute("PRAGMA user_version=" + std::to_string(version)); }
+void SqliteDatabase::SetUserVersion(int version) {
+    Execute("PRAGMA user_version=" + std::to_string(version));
+}

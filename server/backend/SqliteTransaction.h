@@ -5,13 +5,13 @@
 // an upgrade), ROLLBACK on destruction unless committed.
 class SqliteTransaction {
 public:
-    explicit SqliteTransaction(SqliteDatabase& db);
+    explicit SqliteTransaction(SqliteDatabase &db);
     ~SqliteTransaction();
-    SqliteTransaction(const SqliteTransaction&) = delete;
-    SqliteTransaction& operator=(const SqliteTransaction&) = delete;
+    SqliteTransaction(const SqliteTransaction &) = delete;
+    SqliteTransaction &operator=(const SqliteTransaction &) = delete;
     void Commit();
 
 private:
-    SqliteDatabase& db;
+    SqliteDatabase &db;
     bool open = true;
 };

@@ -18,15 +18,15 @@ template <class T> struct Outcome {
 };
 
 struct InProcessTransport {
-    static std::shared_ptr<BackendClient> Connect(const std::shared_ptr<BackendService>& service,
-                                                  std::unique_ptr<BackendHttpServer>&) {
+    static std::shared_ptr<BackendClient> Connect(const std::shared_ptr<BackendService> &service,
+                                                  std::unique_ptr<BackendHttpServer> &) {
         return std::make_shared<InProcessBackendClient>(service);
     }
 };
 
 struct HttpTransport {
-    static std::shared_ptr<BackendClient> Connect(const std::shared_ptr<BackendService>& service,
-                                                  std::unique_ptr<BackendHttpServer>& server) {
+    static std::shared_ptr<BackendClient> Connect(const std::shared_ptr<BackendService> &service,
+                                                  std::unique_ptr<BackendHttpServer> &server) {
         if (!server) {
             server = std::make_unique<BackendHttpServer>(*service);
             EXPECT_TRUE(server->Start("127.0.0.1", 0));
@@ -54,8 +54,8 @@ protected:
 
     template <class T, class Start> Outcome<T> Await(Start start) {
         auto outcome = std::make_shared<Outcome<T>>();
-        start([outcome](const T& value) { outcome->value = value; },
-              [outcome](const BackendError& error) { outcome->error = error; });
+        start([outcome](const T &value) { outcome->value = value; },
+              [outcome](const BackendError &error) { outcome->error = error; });
         EXPECT_TRUE(PumpUntil([&] { return outcome->value || outcome->error; })) << "no answer";
         return *outcome;
     }
@@ -72,35 +72,33 @@ protected:
 
 template <class Transport> class BackendClientTest : public BackendClientFixture, public ::testing::Test {
 protected:
-    BackendClient& NewClient() { return *clients.emplace_back(Transport::Connect(service, server)); }
+    BackendClient &NewClient() { return *clients.emplace_back(Transport::Connect(service, server)); }
     // A logged-in client of a new account.
-    BackendClient& Player(const std::string& device) {
-        BackendClient& client = NewClient();
+    BackendClient &Player(const std::string &device) {
+        BackendClient &client = NewClient();
         auto login = Await<LoginResult>([&](auto ok, auto fail) { client.LoginWithDeviceId(device, true, ok, fail); });
         EXPECT_TRUE(login.value);
         return client;
     }
-    FunctionResult Run(BackendClient& client, const std::string& name, const json& arguments) {
+    FunctionResult Run(BackendClient &client, const std::string &name, const json &arguments) {
         auto outcome =
             Await<FunctionResult>([&](auto ok, auto fail) { client.ExecuteFunction(name, arguments, ok, fail); });
         EXPECT_TRUE(outcome.value) << name << ": " << (outcome.error ? outcome.error->message : "");
         return outcome.value.value_or(FunctionResult{});
     }
-    void SetDamage(BackendClient& client, int value) {
+    void SetDamage(BackendClient &client, int value) {
         EXPECT_TRUE(AwaitDone([&](auto ok, auto fail) {
                         client.UpdateStatistics({{"AmountDamage", value}}, ok, fail);
                     }).value);
     }
-    std::vector<LeaderboardEntry> Page(BackendClient& client, int start, int count) {
-        return Await<std::vector<LeaderboardEntry>>([&](auto ok, auto fail) {
-                   client.GetLeaderboard("AmountDamage", start, count, ok, fail);
-               })
+    std::vector<LeaderboardEntry> Page(BackendClient &client, int start, int count) {
+        return Await<std::vector<LeaderboardEntry>>(
+                   [&](auto ok, auto fail) { client.GetLeaderboard("AmountDamage", start, count, ok, fail); })
             .value.value_or(std::vector<LeaderboardEntry>{});
     }
-    std::vector<LeaderboardEntry> Around(BackendClient& client, int count) {
-        return Await<std::vector<LeaderboardEntry>>([&](auto ok, auto fail) {
-                   client.GetLeaderboardAroundPlayer("AmountDamage", count, ok, fail);
-               })
+    std::vector<LeaderboardEntry> Around(BackendClient &client, int count) {
+        return Await<std::vector<LeaderboardEntry>>(
+                   [&](auto ok, auto fail) { client.GetLeaderboardAroundPlayer("AmountDamage", count, ok, fail); })
             .value.value_or(std::vector<LeaderboardEntry>{});
     }
 };
@@ -114,23 +112,23 @@ public:
 };
 TYPED_TEST_SUITE(BackendClientTest, Transports, TransportNames);
 
-std::vector<int> Positions(const std::vector<LeaderboardEntry>& entries) {
+std::vector<int> Positions(const std::vector<LeaderboardEntry> &entries) {
     std::vector<int> positions;
-    for (const LeaderboardEntry& entry : entries)
+    for (const LeaderboardEntry &entry : entries)
         positions.push_back(entry.position);
     return positions;
 }
 
-std::vector<int> Values(const std::vector<LeaderboardEntry>& entries) {
+std::vector<int> Values(const std::vector<LeaderboardEntry> &entries) {
     std::vector<int> values;
-    for (const LeaderboardEntry& entry : entries)
+    for (const LeaderboardEntry &entry : entries)
         values.push_back(entry.value);
     return values;
 }
 } // namespace
 
 TYPED_TEST(BackendClientTest, LoginCreatesTheAccountOnceThenFindsIt) {
-    BackendClient& client = this->NewClient();
+    BackendClient &client = this->NewClient();
     EXPECT_FALSE(client.IsLoggedIn());
     auto unknown = this->template Await<LoginResult>(
         [&](auto ok, auto fail) { client.LoginWithDeviceId("phone-1", false, ok, fail); });
@@ -153,7 +151,7 @@ TYPED_TEST(BackendClientTest, LoginCreatesTheAccountOnceThenFindsIt) {
 }
 
 TYPED_TEST(BackendClientTest, RequestsWithoutLoginAreRefused) {
-    BackendClient& client = this->NewClient();
+    BackendClient &client = this->NewClient();
     auto time = this->template Await<int64_t>([&](auto ok, auto fail) { client.GetServerTime(ok, fail); });
     ASSERT_TRUE(time.error);
     EXPECT_EQ(time.error->code, BackendProtocol::NotAuthenticated);
@@ -161,10 +159,10 @@ TYPED_TEST(BackendClientTest, RequestsWithoutLoginAreRefused) {
 }
 
 TYPED_TEST(BackendClientTest, DisplayNamesAreUniqueAndBounded) {
-    BackendClient& a = this->Player("a");
-    BackendClient& b = this->Player("b");
+    BackendClient &a = this->Player("a");
+    BackendClient &b = this->Player("b");
     struct Case {
-        BackendClient* client;
+        BackendClient *client;
         std::string name;
         int code; // 0: accepted
     };
@@ -178,7 +176,7 @@ TYPED_TEST(BackendClientTest, DisplayNamesAreUniqueAndBounded) {
         {&a, std::string(26, 'n'), BackendProtocol::InvalidDisplayName},
         {&a, "tab\there", BackendProtocol::InvalidDisplayName},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         auto outcome = this->template Await<std::string>(
             [&](auto ok, auto fail) { c.client->UpdateDisplayName(c.name, ok, fail); });
         if (c.code == 0) {
@@ -191,14 +189,16 @@ TYPED_TEST(BackendClientTest, DisplayNamesAreUniqueAndBounded) {
 }
 
 TYPED_TEST(BackendClientTest, OthersSeePublicUserDataOnly) {
-    BackendClient& owner = this->Player("owner");
-    BackendClient& other = this->Player("other");
+    BackendClient &owner = this->Player("owner");
+    BackendClient &other = this->Player("other");
     ASSERT_TRUE(this->AwaitDone([&](auto ok, auto fail) {
                         owner.UpdateUserData({{"IconID", "3"}, {"Region", "RU"}}, UserDataPermission::Public, ok, fail);
-                    }).value);
+                    })
+                    .value);
     ASSERT_TRUE(this->AwaitDone([&](auto ok, auto fail) {
                         owner.UpdateUserData({{"TimeGiftDay", "123"}}, UserDataPermission::Private, ok, fail);
-                    }).value);
+                    })
+                    .value);
     this->SetDamage(owner, 77);
 
     auto own = this->template Await<UserDataMap>([&](auto ok, auto fail) { owner.GetUserData({}, ok, fail); });
@@ -209,8 +209,8 @@ TYPED_TEST(BackendClientTest, OthersSeePublicUserDataOnly) {
     EXPECT_EQ(own.value->at("IconID").permission, UserDataPermission::Public);
 
     std::string ownerId = owner.PlayerId();
-    auto seen = this->template Await<UserDataMap>(
-        [&](auto ok, auto fail) { other.GetOtherUserData(ownerId, {}, ok, fail); });
+    auto seen =
+        this->template Await<UserDataMap>([&](auto ok, auto fail) { other.GetOtherUserData(ownerId, {}, ok, fail); });
     ASSERT_TRUE(seen.value);
     EXPECT_EQ(seen.value->size(), 2u);
     EXPECT_FALSE(seen.value->count("TimeGiftDay"));
@@ -232,12 +232,14 @@ TYPED_TEST(BackendClientTest, OthersSeePublicUserDataOnly) {
 }
 
 TYPED_TEST(BackendClientTest, StatisticsAreReadByName) {
-    BackendClient& client = this->Player("stats");
+    BackendClient &client = this->Player("stats");
     ASSERT_TRUE(this->AwaitDone([&](auto ok, auto fail) {
                         client.UpdateStatistics({{"Wins", 4}, {"Losses", -2}, {"Level", 2147483647}}, ok, fail);
-                    }).value);
-    auto read = this->template Await<std::vector<StatisticValue>>(
-        [&](auto ok, auto fail) { client.GetStatistics({"Wins", "Level", "GunsMade"}, ok, fail); });
+                    })
+                    .value);
+    auto read = this->template Await<std::vector<StatisticValue>>([&](auto ok, auto fail) {
+        client.GetStatistics({"Wins", "Level", "GunsMade"}, ok, fail);
+    });
     ASSERT_TRUE(read.value);
     ASSERT_EQ(read.value->size(), 2u);
     EXPECT_EQ((*read.value)[0].name, "Level");
@@ -249,12 +251,12 @@ TYPED_TEST(BackendClientTest, StatisticsAreReadByName) {
 TYPED_TEST(BackendClientTest, LeaderboardPagesAndAroundPlayer) {
     // Created in this order; equal damage ranks the older account first.
     const int damage[] = {50, 200, 200, 10, 120};
-    std::vector<BackendClient*> players;
+    std::vector<BackendClient *> players;
     for (int i = 0; i < 5; ++i) {
         players.push_back(&this->Player("p" + std::to_string(i)));
         this->SetDamage(*players.back(), damage[i]);
     }
-    BackendClient& idle = this->Player("idle");
+    BackendClient &idle = this->Player("idle");
 
     auto top = this->Page(idle, 0, 3);
     EXPECT_EQ(Positions(top), (std::vector<int>{0, 1, 2}));
@@ -281,10 +283,10 @@ TYPED_TEST(BackendClientTest, LeaderboardPagesAndAroundPlayer) {
         {2, 1, {1}},       // just the player
         {4, 5, {0, 1, 2, 3, 4}},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         auto around = this->Around(*players[c.player], c.count);
         EXPECT_EQ(Positions(around), c.positions) << "player " << c.player;
-        EXPECT_TRUE(std::any_of(around.begin(), around.end(), [&](const LeaderboardEntry& e) {
+        EXPECT_TRUE(std::any_of(around.begin(), around.end(), [&](const LeaderboardEntry &e) {
             return e.playerId == players[c.player]->PlayerId();
         }));
     }
@@ -297,14 +299,15 @@ TYPED_TEST(BackendClientTest, LeaderboardPagesAndAroundPlayer) {
 }
 
 TYPED_TEST(BackendClientTest, InventoryListsItemsInGrantOrderAndTheNineBalances) {
-    BackendClient& client = this->Player("armoury");
+    BackendClient &client = this->Player("armoury");
     std::vector<std::string> granted;
     for (std::string kind : {"LaserGun", "PaperGun", "RocketsGun"})
-        granted.push_back(this->Run(client, "TestGrant", {{"itemId", kind}, {"name", "Мой " + kind}})
-                              .result.value("instanceId", ""));
+        granted.push_back(
+            this->Run(client, "TestGrant", {{"itemId", kind}, {"name", "Мой " + kind}}).result.value("instanceId", ""));
     this->Run(client, "TestChange", {{"code", "GO"}, {"amount", 7}});
 
-    auto inventory = this->template Await<InventoryResult>([&](auto ok, auto fail) { client.GetUserInventory(ok, fail); });
+    auto inventory =
+        this->template Await<InventoryResult>([&](auto ok, auto fail) { client.GetUserInventory(ok, fail); });
     ASSERT_TRUE(inventory.value);
     ASSERT_EQ(inventory.value->items.size(), 3u);
     for (size_t i = 0; i < 3; ++i)
@@ -313,14 +316,14 @@ TYPED_TEST(BackendClientTest, InventoryListsItemsInGrantOrderAndTheNineBalances)
     EXPECT_EQ(inventory.value->items[0].customData.at("GunName"), "Мой LaserGun");
     EXPECT_EQ(inventory.value->items[0].customData.at("equiped"), "false");
     std::vector<std::string> codes;
-    for (const CurrencyBalance& balance : inventory.value->virtualCurrency)
+    for (const CurrencyBalance &balance : inventory.value->virtualCurrency)
         codes.push_back(balance.code);
     EXPECT_EQ(codes, (std::vector<std::string>{"B1", "B2", "B3", "B4", "B5", "B6", "GL", "GO", "PA"}));
     EXPECT_EQ(inventory.value->virtualCurrency[7].amount, 7);
 }
 
 TYPED_TEST(BackendClientTest, TitleDataCatalogNewsAndTime) {
-    BackendClient& client = this->Player("reader");
+    BackendClient &client = this->Player("reader");
     auto data = this->template Await<std::map<std::string, std::string>>([&](auto ok, auto fail) {
         client.GetTitleData({"maintenance", "serverVersion", "noSuchKey"}, ok, fail);
     });
@@ -335,12 +338,12 @@ TYPED_TEST(BackendClientTest, TitleDataCatalogNewsAndTime) {
     EXPECT_EQ(catalog.value->front().itemId, "PaperGun");
     EXPECT_TRUE(catalog.value->back().prices.count("GL"));
 
-    this->service->Inspect([](BackendStore& store) {
+    this->service->Inspect([](BackendStore &store) {
         store.AddNews({"1.0", R"({"EN":"old"})", 100});
         store.AddNews({"1.1", R"({"EN":"new"})", 200});
     });
-    auto news = this->template Await<std::vector<TitleNewsItem>>(
-        [&](auto ok, auto fail) { client.GetTitleNews(1, ok, fail); });
+    auto news =
+        this->template Await<std::vector<TitleNewsItem>>([&](auto ok, auto fail) { client.GetTitleNews(1, ok, fail); });
     ASSERT_TRUE(news.value);
     ASSERT_EQ(news.value->size(), 1u);
     EXPECT_EQ(news.value->front().title, "1.1");
@@ -351,7 +354,7 @@ TYPED_TEST(BackendClientTest, TitleDataCatalogNewsAndTime) {
 }
 
 TYPED_TEST(BackendClientTest, FunctionsAnswerResultLogsAndRefusals) {
-    BackendClient& client = this->Player("caller");
+    BackendClient &client = this->Player("caller");
     FunctionResult good = this->Run(client, "TestChange", {{"code", "PA"}, {"amount", "5"}});
     EXPECT_EQ(good.result["messageValue"], "GOOD");
     EXPECT_EQ(good.logs, (std::vector<std::string>{"balance", "5"}));
@@ -367,9 +370,9 @@ TYPED_TEST(BackendClientTest, FunctionsAnswerResultLogsAndRefusals) {
 }
 
 TYPED_TEST(BackendClientTest, CallbacksRunAtDispatchAndDieWithTheirGuard) {
-    BackendClient& client = this->Player("guarded");
+    BackendClient &client = this->Player("guarded");
     bool ran = false;
-    client.GetServerTime([&](const int64_t&) { ran = true; }, {});
+    client.GetServerTime([&](const int64_t &) { ran = true; }, {});
     for (int i = 0; i < 5000 && MainThreadQueue::Pending() == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_FALSE(ran) << "a callback ran off the dispatch point";
@@ -378,7 +381,7 @@ TYPED_TEST(BackendClientTest, CallbacksRunAtDispatchAndDieWithTheirGuard) {
 
     bool dead = false;
     auto owner = std::make_shared<int>(0);
-    client.GetServerTime([&](const int64_t&) { dead = true; }, {}, LifeGuard(owner));
+    client.GetServerTime([&](const int64_t &) { dead = true; }, {}, LifeGuard(owner));
     for (int i = 0; i < 5000 && MainThreadQueue::Pending() == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     owner.reset();
@@ -391,13 +394,13 @@ class InProcessBackendClientTest : public BackendClientFixture, public ::testing
 TEST_F(InProcessBackendClientTest, LatencyDelaysCallbacksAndScriptsFailOrDrop) {
     auto client = std::make_shared<InProcessBackendClient>(service);
     std::optional<LoginResult> login;
-    client->LoginWithDeviceId("d", true, [&](const LoginResult& r) { login = r; }, {});
+    client->LoginWithDeviceId("d", true, [&](const LoginResult &r) { login = r; }, {});
     MainThreadQueue::Dispatch(0.0);
     ASSERT_TRUE(login);
 
     client->SetLatency(2.0);
     bool answered = false;
-    client->GetServerTime([&](const int64_t&) { answered = true; }, {});
+    client->GetServerTime([&](const int64_t &) { answered = true; }, {});
     MainThreadQueue::Dispatch(1.9);
     EXPECT_FALSE(answered);
     MainThreadQueue::Dispatch(2.0);
@@ -408,9 +411,9 @@ TEST_F(InProcessBackendClientTest, LatencyDelaysCallbacksAndScriptsFailOrDrop) {
     client->DropNext("");
     std::optional<BackendError> failed;
     bool dropped = false, later = false;
-    client->GetServerTime([&](const int64_t&) { dropped = true; }, [&](const BackendError&) { dropped = true; });
-    client->GetUserData({}, {}, [&](const BackendError& e) { failed = e; });
-    client->GetServerTime([&](const int64_t&) { later = true; }, {});
+    client->GetServerTime([&](const int64_t &) { dropped = true; }, [&](const BackendError &) { dropped = true; });
+    client->GetUserData({}, {}, [&](const BackendError &e) { failed = e; });
+    client->GetServerTime([&](const int64_t &) { later = true; }, {});
     MainThreadQueue::Dispatch(3.0);
     EXPECT_FALSE(dropped);
     ASSERT_TRUE(failed);
@@ -421,14 +424,14 @@ TEST_F(InProcessBackendClientTest, LatencyDelaysCallbacksAndScriptsFailOrDrop) {
 
 TEST_F(InProcessBackendClientTest, GameCodeReachesTheSwappedClient) {
     std::optional<BackendError> error;
-    Backend::Client().GetServerTime({}, [&](const BackendError& e) { error = e; });
+    Backend::Client().GetServerTime({}, [&](const BackendError &e) { error = e; });
     MainThreadQueue::Dispatch();
     ASSERT_TRUE(error);
     EXPECT_EQ(error->code, BackendProtocol::ServiceUnavailable);
 
     Backend::SetClient(std::make_shared<InProcessBackendClient>(service));
     std::optional<LoginResult> login;
-    Backend::Client().LoginWithDeviceId("d", true, [&](const LoginResult& r) { login = r; }, {});
+    Backend::Client().LoginWithDeviceId("d", true, [&](const LoginResult &r) { login = r; }, {});
     MainThreadQueue::Dispatch();
     EXPECT_TRUE(login);
     Backend::SetClient(nullptr);
@@ -455,7 +458,7 @@ TEST_F(HttpBackendTest, RawBadRequestsAreAnsweredAndTheServerKeepsServing) {
         {"/other", "{}", 404, 0},
         {"/api/LoginWithDeviceId", std::string(BackendHttpServer::MaxRequestBytes + 1, ' '), 413, 0},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         auto result = raw.Post(c.path.c_str(), c.body, "application/json");
         ASSERT_TRUE(result) << c.path;
         EXPECT_EQ(result->status, c.status) << c.path;
@@ -477,7 +480,7 @@ TEST_F(HttpBackendTest, UnreachableServerIsAConnectionError) {
     http.Stop();
     HttpBackendClient client("127.0.0.1", port);
     std::optional<BackendError> error;
-    client.LoginWithDeviceId("d", true, {}, [&](const BackendError& e) { error = e; });
+    client.LoginWithDeviceId("d", true, {}, [&](const BackendError &e) { error = e; });
     ASSERT_TRUE(PumpUntil([&] { return error.has_value(); }));
     EXPECT_EQ(error->code, BackendProtocol::ConnectionFailed);
 }

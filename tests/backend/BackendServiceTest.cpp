@@ -23,29 +23,29 @@ protected:
         return options;
     }
 
-    json CallRaw(std::string_view op, const std::string& ticket, std::string_view body) {
+    json CallRaw(std::string_view op, const std::string &ticket, std::string_view body) {
         return json::parse(service.Handle(op, ticket, body));
     }
-    json Call(std::string_view op, const std::string& ticket, const json& body) {
+    json Call(std::string_view op, const std::string &ticket, const json &body) {
         return CallRaw(op, ticket, body.dump());
     }
-    std::string Login(const std::string& device) {
+    std::string Login(const std::string &device) {
         json reply = Call("LoginWithDeviceId", "", json{{"deviceId", device}, {"createAccount", true}});
         return reply.at("data").at("sessionTicket").get<std::string>();
     }
-    json Function(const std::string& ticket, const std::string& name, const json& arguments) {
+    json Function(const std::string &ticket, const std::string &name, const json &arguments) {
         return Call("ExecuteFunction", ticket, json{{"name", name}, {"arguments", arguments}});
     }
-    int Balance(const std::string& ticket, const std::string& code) {
+    int Balance(const std::string &ticket, const std::string &code) {
         json inventory = Call("GetUserInventory", ticket, json::object());
-        for (const json& entry : inventory["data"]["virtualCurrency"])
+        for (const json &entry : inventory["data"]["virtualCurrency"])
             if (entry["code"] == code)
                 return entry["amount"].get<int>();
         return -1;
     }
     int64_t Events() {
         int64_t count = 0;
-        service.Inspect([&](BackendStore& s) { count = s.EventCount(); });
+        service.Inspect([&](BackendStore &s) { count = s.EventCount(); });
         return count;
     }
 
@@ -54,14 +54,16 @@ protected:
     BackendService service;
 };
 
-int ErrorCode(const json& reply) { return reply.contains("error") ? reply["error"]["code"].get<int>() : 0; }
+int ErrorCode(const json &reply) {
+    return reply.contains("error") ? reply["error"]["code"].get<int>() : 0;
+}
 } // namespace
 
 TEST_F(BackendServiceTest, BadRequestsGetAClearErrorAndWriteNothing) {
     std::string ticket = Login("device-a");
     int64_t events = Events();
     struct Case {
-        const char* what;
+        const char *what;
         std::string op;
         std::string ticket;
         std::string body;
@@ -100,7 +102,7 @@ TEST_F(BackendServiceTest, BadRequestsGetAClearErrorAndWriteNothing) {
          BackendProtocol::InvalidRequest},
     };
     LogCapture log;
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         json reply = CallRaw(c.op, c.ticket, c.body);
         EXPECT_EQ(ErrorCode(reply), c.code) << c.what;
         EXPECT_EQ(reply["error"]["name"], std::string(BackendProtocol::ErrorName(c.code))) << c.what;
@@ -131,7 +133,7 @@ TEST_F(BackendServiceTest, ConcurrentCurrencyChangesLoseNoUpdate) {
                 Function(tickets[t], "TestChange", {{"code", "PA"}, {"amount", "-1"}});
             }
         });
-    for (std::thread& thread : threads)
+    for (std::thread &thread : threads)
         thread.join();
     EXPECT_EQ(Balance(tickets[0], "PA"), Threads * Calls * 2);
 }
@@ -194,7 +196,7 @@ TEST_F(BackendServiceTest, SeedHoldsTheTitleDataInWrittenOrderAndTheCatalog) {
     EXPECT_LT(progressions.find("\"2\""), progressions.find("\"10\""));
     std::string prefs = data["monetizationPrefs"];
     EXPECT_LT(prefs.find("PaperGunPremium"), prefs.find("RocketGunPremium"));
-    for (const auto& [key, value] : data.items()) {
+    for (const auto &[key, value] : data.items()) {
         if (key != "serverVersion") {
             EXPECT_TRUE(json::parse(value.get<std::string>()).is_object()) << key;
         }
@@ -202,11 +204,11 @@ TEST_F(BackendServiceTest, SeedHoldsTheTitleDataInWrittenOrderAndTheCatalog) {
 
     json items = Call("GetCatalogItems", ticket, json::object())["data"]["items"];
     std::vector<std::string> ids;
-    for (const json& item : items)
+    for (const json &item : items)
         ids.push_back(item["itemId"]);
     EXPECT_EQ(ids, (std::vector<std::string>{"PaperGun", "BulletGun", "LaserGun", "ElectricityGun", "GrenadesGun",
                                              "RocketsGun"}));
-    for (const json& item : items) {
+    for (const json &item : items) {
         EXPECT_TRUE(item["prices"].contains("PA"));
         EXPECT_TRUE(item["prices"].contains("GL"));
     }
@@ -235,7 +237,8 @@ TEST(BackendStoreFile, ReopenedStoreKeepsItsDataAndIsNotSeededAgain) {
 
 TEST(BackendStoreFile, BadSeedIsLoggedAndLeavesTheStoreEmpty) {
     TempStore store;
-    std::filesystem::path seed = std::filesystem::temp_directory_path() / ("tanks-bad-seed-" + std::to_string(getpid()));
+    std::filesystem::path seed =
+        std::filesystem::temp_directory_path() / ("tanks-bad-seed-" + std::to_string(getpid()));
     std::filesystem::create_directories(seed);
     std::ofstream(seed / "titleData.json") << R"({"maintenance": {"enabled": false})";
     std::ofstream(seed / "catalog.json") << "[]";
@@ -243,7 +246,7 @@ TEST(BackendStoreFile, BadSeedIsLoggedAndLeavesTheStoreEmpty) {
     BackendService service({store.Path(), seed.string(), {}, 3600, false});
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Backend seed not loaded"));
     bool empty = false;
-    service.Inspect([&](BackendStore& s) { empty = s.TitleEmpty(); });
+    service.Inspect([&](BackendStore &s) { empty = s.TitleEmpty(); });
     EXPECT_TRUE(empty);
     std::filesystem::remove_all(seed);
 }

@@ -22,11 +22,11 @@ public:
         Remove();
     }
     ~TempStore() { Remove(); }
-    const std::string& Path() const { return path; }
+    const std::string &Path() const { return path; }
 
 private:
     void Remove() {
-        for (const char* suffix : {"", "-wal", "-shm"})
+        for (const char *suffix : {"", "-wal", "-shm"})
             std::filesystem::remove(path + suffix);
     }
     std::string path;
@@ -41,9 +41,9 @@ struct TestClock {
 };
 
 // Test-only server functions over the currencies and the inventory.
-inline void AddTestFunctions(BackendService& service) {
+inline void AddTestFunctions(BackendService &service) {
     // {"code", "amount"}: changes one balance, refused when it would fall below zero.
-    service.AddFunction("TestChange", [](ServerFunctionContext& context, const FunctionArgs& args) {
+    service.AddFunction("TestChange", [](ServerFunctionContext &context, const FunctionArgs &args) {
         std::string code = args.Text("code");
         if (!context.ChangeBalance(code, args.Int("amount")))
             return context.Refuse("MONEY_PROBLEM");
@@ -52,7 +52,7 @@ inline void AddTestFunctions(BackendService& service) {
         return nlohmann::json{{"messageValue", "GOOD"}, {"balance", context.Balance(code)}};
     });
     // {"glue", "gold"}: gives glue, then pays gold; a short purchase must leave the glue untouched too.
-    service.AddFunction("TestBuy", [](ServerFunctionContext& context, const FunctionArgs& args) {
+    service.AddFunction("TestBuy", [](ServerFunctionContext &context, const FunctionArgs &args) {
         context.ChangeBalance("GL", args.Int("glue"));
         context.SetUserData("lastPurchase", std::to_string(context.Now()));
         if (!context.Pay({{"GO", args.Int("gold")}}))
@@ -60,18 +60,21 @@ inline void AddTestFunctions(BackendService& service) {
         return nlohmann::json{{"messageValue", "GOOD"}};
     });
     // Writes, then fails: nothing may be kept.
-    service.AddFunction("TestThrow", [](ServerFunctionContext& context, const FunctionArgs&) -> nlohmann::json {
+    service.AddFunction("TestThrow", [](ServerFunctionContext &context, const FunctionArgs &) -> nlohmann::json {
         context.SetUserData("written", "yes");
         throw std::runtime_error("broken on purpose");
     });
     // {"itemId", "name"}: grants an item carrying the name.
-    service.AddFunction("TestGrant", [](ServerFunctionContext& context, const FunctionArgs& args) {
-        ItemRecord item = context.GrantItem(args.Text("itemId"), {{"GunName", args.Text("name")}, {"equiped", "false"}});
+    service.AddFunction("TestGrant", [](ServerFunctionContext &context, const FunctionArgs &args) {
+        ItemRecord item =
+            context.GrantItem(args.Text("itemId"), {{"GunName", args.Text("name")}, {"equiped", "false"}});
         return nlohmann::json{{"messageValue", "GOOD"}, {"instanceId", item.instanceId}};
     });
 }
 
-inline std::string SeedDirectory() { return std::string(TANKS_DATA_DIR) + "/backend"; }
+inline std::string SeedDirectory() {
+    return std::string(TANKS_DATA_DIR) + "/backend";
+}
 
 // Runs the game thread's dispatch until done() holds, for a bounded while.
 template <class Done> bool PumpUntil(Done done) {

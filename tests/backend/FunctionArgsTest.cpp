@@ -11,12 +11,24 @@ TEST(FunctionArgs, IntegersAcceptNumbersAndNumericTexts) {
         std::optional<int> expected;
     };
     const Case cases[] = {
-        {2, 2},           {"2", 2},           {" -100000 ", -100000}, {"+7", 7},       {2.0, 2},
-        {2147483647, 2147483647}, {2147483648LL, std::nullopt}, {"2147483648", std::nullopt}, {2.5, std::nullopt},
-        {"2.5", std::nullopt}, {"", std::nullopt}, {"12abc", std::nullopt}, {true, std::nullopt},
-        {nullptr, std::nullopt}, {json::array(), std::nullopt}, {"0x10", std::nullopt},
+        {2, 2},
+        {"2", 2},
+        {" -100000 ", -100000},
+        {"+7", 7},
+        {2.0, 2},
+        {2147483647, 2147483647},
+        {2147483648LL, std::nullopt},
+        {"2147483648", std::nullopt},
+        {2.5, std::nullopt},
+        {"2.5", std::nullopt},
+        {"", std::nullopt},
+        {"12abc", std::nullopt},
+        {true, std::nullopt},
+        {nullptr, std::nullopt},
+        {json::array(), std::nullopt},
+        {"0x10", std::nullopt},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         FunctionArgs args(json{{"v", c.value}});
         if (c.expected)
             EXPECT_EQ(args.Int("v"), *c.expected) << c.value.dump();
@@ -42,7 +54,7 @@ TEST(FunctionArgs, NumbersTextsAndMissingArguments) {
 
 TEST(ServerFunctionRegistry, NamesAreCheckedAndUnique) {
     ServerFunctionRegistry registry;
-    auto function = [](ServerFunctionContext&, const FunctionArgs&) { return json::object(); };
+    auto function = [](ServerFunctionContext &, const FunctionArgs &) { return json::object(); };
     registry.Add("GetReward", function);
     EXPECT_THROW(registry.Add("GetReward", function), std::logic_error);
     EXPECT_THROW(registry.Add("Bad Name", function), std::logic_error);

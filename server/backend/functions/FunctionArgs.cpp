@@ -5,7 +5,7 @@
 #include <cstdint>
 
 namespace {
-std::string Trimmed(const std::string& text) {
+std::string Trimmed(const std::string &text) {
     size_t first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos)
         return {};
@@ -13,10 +13,10 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
-std::optional<int> ParseInt(const std::string& text) {
+std::optional<int> ParseInt(const std::string &text) {
     std::string trimmed = Trimmed(text);
-    const char* begin = trimmed.data();
-    const char* end = begin + trimmed.size();
+    const char *begin = trimmed.data();
+    const char *end = begin + trimmed.size();
     if (begin != end && *begin == '+')
         ++begin;
     int value = 0;
@@ -26,10 +26,10 @@ std::optional<int> ParseInt(const std::string& text) {
     return value;
 }
 
-std::optional<double> ParseNumber(const std::string& text) {
+std::optional<double> ParseNumber(const std::string &text) {
     std::string trimmed = Trimmed(text);
-    const char* begin = trimmed.data();
-    const char* end = begin + trimmed.size();
+    const char *begin = trimmed.data();
+    const char *end = begin + trimmed.size();
     if (begin != end && *begin == '+')
         ++begin;
     double value = 0;
@@ -47,17 +47,19 @@ FunctionArgs::FunctionArgs(nlohmann::json record) : record(std::move(record)) {
         throw FunctionArgumentError("the argument record must be a JSON object");
 }
 
-bool FunctionArgs::Has(const std::string& name) const { return record.contains(name); }
+bool FunctionArgs::Has(const std::string &name) const {
+    return record.contains(name);
+}
 
-const nlohmann::json& FunctionArgs::Required(const std::string& name) const {
+const nlohmann::json &FunctionArgs::Required(const std::string &name) const {
     auto found = record.find(name);
     if (found == record.end())
         throw FunctionArgumentError("missing argument '" + name + "'");
     return *found;
 }
 
-int FunctionArgs::Int(const std::string& name) const {
-    const nlohmann::json& value = Required(name);
+int FunctionArgs::Int(const std::string &name) const {
+    const nlohmann::json &value = Required(name);
     if (value.is_number_integer()) {
         if (value.is_number_unsigned() ? value.get<uint64_t>() <= INT32_MAX
                                        : value.get<int64_t>() >= INT32_MIN && value.get<int64_t>() <= INT32_MAX)
@@ -73,10 +75,12 @@ int FunctionArgs::Int(const std::string& name) const {
     throw FunctionArgumentError("argument '" + name + "' is not a 32-bit integer");
 }
 
-int FunctionArgs::Int(const std::string& name, int fallback) const { return Has(name) ? Int(name) : fallback; }
+int FunctionArgs::Int(const std::string &name, int fallback) const {
+    return Has(name) ? Int(name) : fallback;
+}
 
-double FunctionArgs::Number(const std::string& name) const {
-    const nlohmann::json& value = Required(name);
+double FunctionArgs::Number(const std::string &name) const {
+    const nlohmann::json &value = Required(name);
     if (value.is_number())
         return value.get<double>();
     if (value.is_string())
@@ -85,8 +89,8 @@ double FunctionArgs::Number(const std::string& name) const {
     throw FunctionArgumentError("argument '" + name + "' is not a number");
 }
 
-std::string FunctionArgs::Text(const std::string& name) const {
-    const nlohmann::json& value = Required(name);
+std::string FunctionArgs::Text(const std::string &name) const {
+    const nlohmann::json &value = Required(name);
     if (value.is_string())
         return value.get<std::string>();
     if (value.is_number())
@@ -94,6 +98,6 @@ std::string FunctionArgs::Text(const std::string& name) const {
     throw FunctionArgumentError("argument '" + name + "' is not a text");
 }
 
-std::string FunctionArgs::Text(const std::string& name, const std::string& fallback) const {
+std::string FunctionArgs::Text(const std::string &name, const std::string &fallback) const {
     return Has(name) ? Text(name) : fallback;
 }

@@ -19,21 +19,21 @@ public:
     // Takes an object, or null for a call without arguments; anything else is an argument error.
     explicit FunctionArgs(nlohmann::json record);
 
-    bool Has(const std::string& name) const;
+    bool Has(const std::string &name) const;
 
     // A 32-bit integer: a JSON integer, a number without a fraction, or a decimal text (blanks around it
     // allowed).
-    int Int(const std::string& name) const;
-    int Int(const std::string& name, int fallback) const;
+    int Int(const std::string &name) const;
+    int Int(const std::string &name, int fallback) const;
     // Any finite number, or a text holding one ("." as the decimal separator).
-    double Number(const std::string& name) const;
+    double Number(const std::string &name) const;
     // A text; a number is taken as its decimal text.
-    std::string Text(const std::string& name) const;
-    std::string Text(const std::string& name, const std::string& fallback) const;
+    std::string Text(const std::string &name) const;
+    std::string Text(const std::string &name, const std::string &fallback) const;
 
-    const nlohmann::json& Record() const { return record; }
+    const nlohmann::json &Record() const { return record; }
 
 private:
-    const nlohmann::json& Required(const std::string& name) const;
+    const nlohmann::json &Required(const std::string &name) const;
     nlohmann::json record;
 };

@@ -2,7 +2,7 @@
 
 #include "ServerFunctionRegistry.h"
 
-void RegisterServerFunctions(ServerFunctionRegistry& registry) {
+void RegisterServerFunctions(ServerFunctionRegistry &registry) {
     // The subsystems' Register...Functions(registry) calls go here.
     (void)registry;
 }

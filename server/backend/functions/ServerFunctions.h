@@ -5,4 +5,4 @@ class ServerFunctionRegistry;
 // (AccountFunctions.cpp, ArmouryFunctions.cpp, ...) with one entry point
 //     void RegisterAccountFunctions(ServerFunctionRegistry& registry);
 // declared here and called from RegisterServerFunctions.
-void RegisterServerFunctions(ServerFunctionRegistry& registry);
+void RegisterServerFunctions(ServerFunctionRegistry &registry);
