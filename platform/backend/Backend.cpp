@@ -21,7 +21,3 @@ BackendClient &Backend::Client() {
 void Backend::SetClient(std::shared_ptr<BackendClient> client) {
     Active() = client ? std::move(client) : std::make_shared<UnconfiguredBackendClient>();
 }
-
-std::shared_ptr<BackendClient> Backend::Current() {
-    return Active();
-}

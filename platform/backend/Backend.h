@@ -10,5 +10,4 @@ public:
     static BackendClient &Client();
     // nullptr puts the unconfigured client back (tests restore what they changed).
     static void SetClient(std::shared_ptr<BackendClient> client);
-    static std::shared_ptr<BackendClient> Current();
 };

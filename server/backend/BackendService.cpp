@@ -114,6 +114,7 @@ int64_t SystemNow() {
 }
 
 constexpr size_t MaxRecordedArguments = 4096;
+constexpr int MaxNesting = 32;
 } // namespace
 
 BackendService::BackendService(BackendServiceOptions options)
@@ -149,7 +150,12 @@ void BackendService::Inspect(const std::function<void(BackendStore &)> &fn) {
 std::string BackendService::Handle(std::string_view operation, std::string_view ticket, std::string_view body) {
     json reply;
     try {
-        json request = body.empty() ? json::object() : json::parse(body);
+        // Deep nesting would make copying and writing the record recurse without bound.
+        json request = body.empty() ? json::object() : json::parse(body, [](int depth, json::parse_event_t, json &) {
+            if (depth > MaxNesting)
+                Invalid("the request is nested too deeply");
+            return true;
+        });
         if (!request.is_object())
             Invalid("the request must be a JSON object");
         std::lock_guard lock(mutex);

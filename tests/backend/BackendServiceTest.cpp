@@ -98,6 +98,9 @@ TEST_F(BackendServiceTest, BadRequestsGetAClearErrorAndWriteNothing) {
          BackendProtocol::InvalidRequest},
         {"page too large", "GetLeaderboard", ticket, R"({"statistic":"Wins","count":1000})",
          BackendProtocol::InvalidRequest},
+        {"nested too deeply", "ExecuteFunction", ticket,
+         R"({"name":"TestChange","arguments":{"code":)" + std::string(5000, '[') + std::string(5000, ']') + "}}",
+         BackendProtocol::InvalidRequest},
         {"over-long device id", "LoginWithDeviceId", "", json{{"deviceId", longText}}.dump(),
          BackendProtocol::InvalidRequest},
     };
