@@ -5,8 +5,7 @@
 
 #include "engine/Mathf.h"
 
-std::shared_ptr<const AudioClip> AudioClip::Tone(const std::string &name, const ToneDescription &tone,
-                                                 int sampleRate) {
+std::shared_ptr<const AudioClip> AudioClip::Tone(const std::string &name, const ToneDescription &tone, int sampleRate) {
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;
     clip->sampleRate = sampleRate > 0 ? sampleRate : 44100;

@@ -44,8 +44,9 @@ AnimationClip &AnimationClip::Alpha(const std::string &path, std::vector<std::pa
     return *this;
 }
 AnimationClip &AnimationClip::Tint(const std::string &path, std::vector<std::pair<float, ::Color>> keys) {
-    tracks.push_back(
-        MakeTrack(path, AnimProperty::Color, keys, [](::Color c) { return AnimValue{c.r, c.g, c.b, c.a}; }));
+    tracks.push_back(MakeTrack(path, AnimProperty::Color, keys, [](::Color c) {
+        return AnimValue{c.r, c.g, c.b, c.a};
+    }));
     return *this;
 }
 AnimationClip &AnimationClip::Active(const std::string &path, std::vector<std::pair<float, bool>> keys) {

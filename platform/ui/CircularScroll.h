@@ -15,11 +15,11 @@ enum class ScrollDirection { Horizontal, Vertical };
 class CircularScroll : public Component, public PointerHandler {
 public:
     ScrollDirection direction = ScrollDirection::Horizontal;
-    float spacing = 300.0f;     // canvas units between box centres
-    int slidingFrames = 10;     // frames of a one-step move
-    float alignFactor = 0.25f;  // share of the remaining way covered per frame while aligning
+    float spacing = 300.0f;      // canvas units between box centres
+    int slidingFrames = 10;      // frames of a one-step move
+    float alignFactor = 0.25f;   // share of the remaining way covered per frame while aligning
     float inertiaDamping = 0.9f; // share of the drag speed kept per frame
-    float restSpeed = 2.0f;     // canvas units per frame below which inertia ends
+    float restSpeed = 2.0f;      // canvas units per frame below which inertia ends
 
     // The boxes in sibling order (active children with a CarouselBox).
     std::vector<CarouselBox *> boxes() const;

@@ -3,7 +3,7 @@
 unsigned EventTrigger::pointerEvents() const {
     unsigned mask = 0;
     const std::pair<const UIEvent<PointerEventData &> *, PointerEvent> lists[] = {
-        {&onPointerDown, PointerDown},   {&onPointerUp, PointerUp},   {&onPointerClick, PointerClick},
+        {&onPointerDown, PointerDown},   {&onPointerUp, PointerUp},     {&onPointerClick, PointerClick},
         {&onPointerEnter, PointerEnter}, {&onPointerExit, PointerExit}, {&onBeginDrag, PointerBeginDrag},
         {&onDrag, PointerDrag},          {&onEndDrag, PointerEndDrag}};
     for (auto &[list, kind] : lists)

@@ -7,8 +7,8 @@
 // only the events that have listeners.
 class EventTrigger : public Component, public PointerHandler {
 public:
-    UIEvent<PointerEventData &> onPointerDown, onPointerUp, onPointerClick, onPointerEnter, onPointerExit,
-        onBeginDrag, onDrag, onEndDrag;
+    UIEvent<PointerEventData &> onPointerDown, onPointerUp, onPointerClick, onPointerEnter, onPointerExit, onBeginDrag,
+        onDrag, onEndDrag;
 
     unsigned pointerEvents() const override;
     void OnPointerDown(PointerEventData &e) override { onPointerDown.Invoke(e); }

@@ -15,7 +15,7 @@ class InputField : public Selectable {
 public:
     int characterLimit = 0;
     bool readOnly = false;
-    Ref<Text> textComponent; // shows text
+    Ref<Text> textComponent;  // shows text
     Ref<Graphic> placeholder; // shown while text is empty
     UIEvent<const std::string &> onValueChanged;
     UIEvent<const std::string &> onEndEdit;

@@ -59,8 +59,7 @@ size_t ApplyTag(const std::string &text, size_t pos, std::vector<Style> &stack) 
 }
 } // namespace
 
-std::vector<TextRun> RichText::Split(const std::string &text, Color baseColor, int baseSize, bool bold,
-                                     bool italic) {
+std::vector<TextRun> RichText::Split(const std::string &text, Color baseColor, int baseSize, bool bold, bool italic) {
     std::vector<Style> stack{{baseColor, baseSize, bold, italic, ""}};
     std::vector<TextRun> runs;
     std::string current;

@@ -20,7 +20,7 @@ struct UIDrawItem {
     GameObject *gameObject = nullptr;
     Canvas *canvas = nullptr; // the sorting canvas it draws with
     int sortingOrder = 0;
-    int depth = 0; // hierarchy depth below its sorting canvas
+    int depth = 0;                  // hierarchy depth below its sorting canvas
     std::array<Vector2, 4> corners; // pixels: bottom left, top left, top right, bottom right
     Rect screenRect;                // bounds of the corners
     float rotation = 0.0f;          // degrees about z on screen
