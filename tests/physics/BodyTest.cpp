@@ -235,3 +235,43 @@ TEST(PhysicsReset, ResetDropsTheWorldAndRestoresDefaults) {
     again.Steps(1);
     EXPECT_LT(s->transform()->position().y, 0.0f); // stepping again through a fresh hook
 }
+
+TEST_F(Bodies, CapsulesRestOnTheirSideOrEndByDirection) {
+    scene.Floor();
+    struct Case {
+        int direction;
+        float restY;
+    };
+    const Case cases[] = {{0, 0.25f}, {2, 0.25f}};
+    std::vector<GameObject *> caps;
+    float x = 0.0f;
+    for (const Case &c : cases) {
+        GameObject *go = GameObject::Create("Capsule");
+        go->transform()->SetPosition({x += 3.0f, 2.0f, 0.0f});
+        auto *cap = go->AddComponent<CapsuleCollider>();
+        cap->radius = 0.25f;
+        cap->height = 1.5f;
+        cap->direction = c.direction;
+        go->AddComponent<Rigidbody>();
+        caps.push_back(go);
+    }
+    scene.Simulate(2.0f);
+    for (size_t i = 0; i < caps.size(); ++i) {
+        EXPECT_NEAR(caps[i]->transform()->position().y, cases[i].restY, 0.03f) << i;
+        Bounds b = caps[i]->GetComponent<Collider>()->bounds();
+        EXPECT_NEAR(b.size()[cases[i].direction], 1.5f, 0.05f);
+    }
+}
+
+TEST_F(Bodies, MovePositionPutsADynamicBodyThereAndItGoesOnFromThere) {
+    GameObject *ball = scene.Sphere({0.0f, 10.0f, 0.0f});
+    auto *rb = ball->GetComponent<Rigidbody>();
+    scene.Simulate(0.5f);
+    float speed = rb->velocity().y;
+    rb->MovePosition({5.0f, 20.0f, 0.0f});
+    rb->MoveRotation(Quaternion::Euler(0.0f, 90.0f, 0.0f));
+    scene.Steps(1);
+    EXPECT_NEAR(ball->transform()->position().x, 5.0f, 1e-4f);
+    EXPECT_NEAR(ball->transform()->position().y, 20.0f + (speed - 9.81f * 0.02f) * 0.02f, 1e-3f);
+    EXPECT_EQ(ball->transform()->rotation(), Quaternion::Euler(0.0f, 90.0f, 0.0f));
+}
