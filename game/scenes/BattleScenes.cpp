@@ -3,10 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
-#include "game/battle/combat/Health.h"
-#include "game/battle/combat/NetView.h"
-#include "game/battle/combat/StateController.h"
-#include "game/battle/combat/TankController.h"
+#include "game/battle/combat/CombatTemplates.h"
 #include "game/battle/flow/BattleMap.h"
 #include "game/foundation/AssetManager.h"
 #include "relay/RelayClient.h"
@@ -47,19 +44,9 @@ void FillBattleMapLists(AssetManager &assets) {
 }
 
 void RegisterBattleTemplates(RelayClient &relay) {
-    Prefabs::Register("Tank", [](GameObject *root) {
-        root->AddComponent<NetView>();
-        root->AddComponent<TankController>();
-        root->AddComponent<Health>();
-    });
-    Prefabs::Register("BotTank", [](GameObject *root) {
-        root->AddComponent<NetView>();
-        root->AddComponent<StateController>();
-        root->AddComponent<TankController>();
-        root->AddComponent<Health>();
-    });
-    NetView::RegisterTemplate(relay, "Tank");
-    NetView::RegisterTemplate(relay, "BotTank");
+    CombatTemplates::Register(relay);
+    if (AssetManager::instance)
+        CombatTemplates::FillAssets(*AssetManager::instance);
 }
 
 void InstallRelaySceneLoading(RelayClient &relay) {

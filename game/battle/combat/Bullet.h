@@ -1,11 +1,75 @@
 #pragma once
+#include <string>
 
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/Vector3.h"
+#include "game/foundation/LoadoutTypes.h"
+
+class NetView;
 class TankController;
 
-// What a shot does when it lands, on the shooter's client.
-class Bullet {
+// What every projectile kind shares: the enemy test, direct, area and neighbour damage, the status
+// effects of the first bullet row, the Aim branch, the shooter's damage count and the harmless shot of
+// a bot that is gone. Only the client that owns the projectile deals damage.
+class Bullet : public Component {
 public:
-    // Sends the hit to the victim's owner and, while the battle runs, counts the damage for the shooter:
-    // the local player's "DamageAmount", or the bot's own count on the master client.
+    int layerMask = 0;
+    std::string prefabExpl;
+    std::string prefabDestroyEffect;
+    std::string prefabShotEffect;
+    std::string prefabAreaDamageEffect;
+    std::string prefabNeighborDamageEffect;
+    int coreDamage = 0;
+    float radius = 0;
+    float lifeTime = 0;
+    BulletUpgradeType_1 bulletUpgradeType_1 = BulletUpgradeType_1::None;
+    BulletUpgradeType_2 bulletUpgradeType_2 = BulletUpgradeType_2::None;
+    Ref<GameObject> botOwner;
+    bool fakeBullet = false;
+    int resultDamage = 0;
+    Ref<Transform> aimTarget;
+    bool areaDamaged = false;
+    bool neighborDamaged = false;
+    bool trackingOwner = false;
+
+    // Moves written as a fixed step per frame are taken at this frame rate, so range does not depend on it.
+    static constexpr float ReferenceFrameRate = 60.0f;
+
+    void Awake() override;
+    void Start() override;
+
+    void DealDamageOnPlayer(GameObject *enemy, int damage, GameObject *attacker);
+    void AreaDamage(GameObject *attacker);
+    void NeighborDamage(GameObject *currentEnemy, GameObject *attacker);
+    void NeighborDamageEffect(Vector3 targetPos);
+    void AutoAim();
+    void FireDamage(GameObject *obj) { SendBuff(obj, 1); }
+    void Freeze(GameObject *obj) { SendBuff(obj, 2); }
+    void Impulse(GameObject *obj) { SendBuff(obj, 3); }
+    void StartTrackForOwnerAlive() { trackingOwner = true; }
+    void TrackOwnerAlive();
+
+    // A direct hit without bullet rows, as a shot of `shooter` deals it.
     static void DealDamageOnPlayer(TankController &shooter, TankController &victim, int damage);
+
+    // Whether this client simulates the projectile.
+    bool IsOwner() const;
+    // botOwner for a bot's shot, else the local player's tank.
+    GameObject *ShooterTank() const;
+    // The area rule on a contact with an object of this tag and tank root (for "Player" colliders).
+    void AreaRule(const std::string &tag, const GameObject *tankOfCollider);
+    // A move written as `perFrame` units each frame, for this frame's length.
+    static float FrameStep(float perFrame);
+    void NetDestroy();
+    // A local visual at a point; nothing when the template is empty.
+    static GameObject *SpawnVisual(const std::string &prefab, Vector3 position);
+
+protected:
+    Ref<NetView> view;
+
+private:
+    void SendBuff(GameObject *obj, int buffType);
+    // "TakeDamage" to the victim and the shooter's count; shared with the direct-hit helper.
+    static void Send(GameObject *enemy, int amount, GameObject *attacker, const GameObject *botOwner);
 };

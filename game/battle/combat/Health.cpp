@@ -1,59 +1,174 @@
 #include "Health.h"
 
-#include <algorithm>
-
+#include "Buffs.h"
+#include "Bullet.h"
+#include "BurialDebris.h"
+#include "DamageRules.h"
 #include "NetView.h"
+#include "TankBody.h"
 #include "TankController.h"
+#include "TankTower.h"
 #include "engine/Engine.h"
 #include "game/battle/flow/GameManager.h"
+#include "physics/Collider.h"
+#include "physics/MeshCollider.h"
+#include "physics/Physics.h"
+#include "physics/Rigidbody.h"
 #include "relay/Relay.h"
 
 void Health::Awake() {
     view = Ref<NetView>(GetComponent<NetView>());
-    if (view)
-        view->OnRpc("TakeDamage", [this](const RpcCall &call) {
-            if (call.args.size() >= 2)
-                TakeDamage(call.args[0].Or<int32_t>(0), call.args[1].Or<int32_t>(0));
+    if (!view)
+        return;
+    view->OnRpc("TakeDamage", [this](const RpcCall &call) {
+        if (call.args.size() >= 2)
+            TakeDamage(call.args[0].Or<int32_t>(0), call.args[1].Or<int32_t>(-999));
+    });
+    view->OnRpc("OnDeath", [this](const RpcCall &) { OnDeath(); });
+    view->AddStream(
+        [this](wire::Value::Array &out) {
+            out.emplace_back(int32_t(currentHealth));
+            out.emplace_back(int32_t(maxHealth));
+            out.emplace_back(isDead);
+            out.emplace_back(int32_t(armor));
+        },
+        [this](const wire::Value::Array &in, size_t &at) {
+            currentHealth = NetView::ReadInt(in, at, currentHealth);
+            maxHealth = NetView::ReadInt(in, at, maxHealth);
+            isDead = NetView::ReadBool(in, at, isDead);
+            armor = NetView::ReadInt(in, at, armor);
         });
 }
 
-void Health::TakeDamage(int amount, int attackerViewId) {
-    if (!view || !view->IsMine() || isDead || amount <= 0)
-        return;
-    GameManager *gm = GameManager::instance;
-    TankController *tank = GetComponent<TankController>();
-    int absorbed = std::min(armor, amount);
-    armor -= absorbed;
-    currentHealth -= amount - absorbed;
-    if (currentHealth <= 0) {
-        GameObject *attacker = NetView::Find(attackerViewId);
-        TankController *attackerTank = attacker ? attacker->GetComponent<TankController>() : nullptr;
-        if (attackerTank && !attackerTank->isBot && attackerTank->View())
-            Relay::Client().AddPlayerInt(attackerTank->View()->ownerActor, "Kills", 1);
-    }
-    if (gm && tank && gm->gmType != GameModeType::DM) {
-        Team side = tank->GetTeam();
-        if (side == Team::Red)
-            gm->AddRoomProperties("BlueTeamDamage", amount);
-        else if (side == Team::Blue)
-            gm->AddRoomProperties("RedTeamDamage", amount);
-    }
-    if (currentHealth <= 0)
-        Die();
+bool Health::IsOwner() const {
+    return view && view->IsMine();
 }
 
-void Health::Die() {
-    isDead = true;
-    currentHealth = 0;
-    GameManager *gm = GameManager::instance;
+void Health::CustomizeHealthByTankType(int newHealth) {
+    if (!IsOwner())
+        return;
+    maxHealth = currentHealth = newHealth;
+    armor = 0;
+}
+
+void Health::AddHealth(int amount) {
+    if (currentHealth < maxHealth)
+        currentHealth = std::min(maxHealth, currentHealth + amount);
+}
+
+void Health::TakeDamage(int amount, int objID) {
+    if (amount <= 0)
+        return;
+    if (!ddScreenPrefab.empty() && Prefabs::Has(ddScreenPrefab))
+        if (GameObject *number = Prefabs::Instantiate(ddScreenPrefab, transform()->position()))
+            number->SendMessage("SetText", amount, false);
+    if (!IsOwner())
+        return;
     TankController *tank = GetComponent<TankController>();
-    if (gm && tank) {
-        gm->AddRoomProperties(GameManager::LivingCountKey(tank->GetTeam(), gm->gmType), -1);
-        if (!tank->isBot) {
+    if (tank && tank->tankBody)
+        tank->tankBody->Trigger("Hit");
+    if (armor >= 1) {
+        armor -= amount;
+        if (armor < 0) {
+            currentHealth += armor;
+            armor = 0;
+        }
+    } else {
+        currentHealth -= amount;
+    }
+    if (currentHealth < 0 && !isDead) {
+        view->RPC("OnDeath", wire::RpcTarget::All);
+        CreditKill(objID);
+    }
+    GameManager *gm = GameManager::instance;
+    if (!gm)
+        return;
+    Team side = DamageRules::TeamOf(gameObject());
+    if (side == Team::Red)
+        gm->AddRoomProperties("BlueTeamDamage", amount);
+    else if (side == Team::Blue)
+        gm->AddRoomProperties("RedTeamDamage", amount);
+}
+
+void Health::CreditKill(int objID) {
+    GameObject *attacker = objID == -999 ? nullptr : NetView::Find(objID);
+    NetView *attackerView = attacker ? attacker->GetComponent<NetView>() : nullptr;
+    if (!attackerView || !attackerView->IsPlayerOwned() || !Relay::Client().FindPlayer(attackerView->ownerActor))
+        return;
+    Relay::Client().AddPlayerInt(attackerView->ownerActor, "Kills", 1);
+}
+
+void Health::OnDeath() {
+    TankController *tank = GetComponent<TankController>();
+    GameManager *gm = GameManager::instance;
+    if (tank && !tank->isBot && gm && gm->gmType == GameModeType::Tutorial)
+        return;
+    isDead = true;
+}
+
+void Health::Update() {
+    if (!isDead) {
+        if (armorShieldFX && armorShieldFX->activeSelf() != (armor >= 1))
+            armorShieldFX->SetActive(armor >= 1);
+        return;
+    }
+    if (destroyed)
+        return;
+    destroyed = true;
+    BlowItAllToHell();
+    if (!IsOwner())
+        return;
+    TankController *tank = GetComponent<TankController>();
+    GameManager *gm = GameManager::instance;
+    if (gm) {
+        gm->AddRoomProperties(GameManager::LivingCountKey(DamageRules::TeamOf(gameObject()), gm->gmType), -1);
+        if (tank && !tank->isBot) {
             Relay::Client().SetLocalPlayerProperties({{"Alive", int32_t(0)}});
             if (gm->gmType != GameModeType::Classic)
                 gm->SavePlayerStats(false);
         }
     }
-    Relay::Client().Destroy(view->viewId);
+    view->NetDestroy();
+}
+
+void Health::BlowItAllToHell() {
+    TankController *tank = GetComponent<TankController>();
+    if (Buffs *buffs = GetComponent<Buffs>())
+        Bullet::SpawnVisual(buffs->prefabExplosion, transform()->position());
+    if (!tank)
+        return;
+    Vector3 blastCentre = transform()->position();
+    if (TankTower *tower = tank->tankTower.get()) {
+        GameObject *go = tower->gameObject();
+        go->tag = "Untagged";
+        go->layer = 0;
+        tower->StopAllRoutines();
+        tower->SetEnabled(false);
+        if (MeshCollider *mesh = go->GetComponent<MeshCollider>()) {
+            mesh->isTrigger = false;
+            mesh->SetEnabled(true);
+        }
+        Rigidbody *rb = go->GetComponent<Rigidbody>();
+        if (!rb)
+            rb = go->AddComponent<Rigidbody>();
+        rb->isKinematic = false;
+        rb->useGravity = true;
+        if (BurialDebris *debris = go->GetComponent<BurialDebris>())
+            debris->activated = true;
+        go->transform()->SetParent(nullptr);
+    }
+    if (TankBody *body = tank->tankBody.get()) {
+        if (body->towerPosition)
+            blastCentre = body->towerPosition->position();
+        if (GameObject *wreck = body->destroyedBody.get()) {
+            wreck->SetActive(true);
+            if (BurialDebris *debris = wreck->GetComponent<BurialDebris>())
+                debris->activated = true;
+            wreck->transform()->SetParent(nullptr);
+        }
+    }
+    for (Collider *c : Physics::OverlapSphere(blastCentre, 3.0f))
+        if (Rigidbody *rb = c->attachedRigidbody(); rb && !rb->isKinematic)
+            rb->AddExplosionForce(
+                200.0f, blastCentre + Vector3(Random::Range(-1.0f, 1.0f), 0, Random::Range(-1.0f, 1.0f)), 3.0f, 3.0f);
 }

@@ -1,26 +1,47 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "engine/Vector3.h"
 
-// The local player's pen input. This stand-in keeps the round flags the battle flow reads; a flick
-// lands the pen at once.
+class Rigidbody;
+class TankController;
+
+// The local player's pen input: a pen on the tank each round, a swipe that flicks it, and the end of
+// its move that gives the tank its landing point to drive to or its shot direction.
 class PencilManager : public Component {
 public:
     static inline PencilManager *instance = nullptr;
 
-    Ref<GameObject> pencilObj;
+    std::string pencilPrefab;
+    std::vector<std::string> splashPrefabs;
+    Vector3 startSwipePos;
+    Vector3 endSwipePos;
     bool endMove = false;
     bool madeSwipe = false;
+    Ref<TankController> tankScript;
+    Ref<GameObject> pencilObj;
+    Ref<Rigidbody> pencilRB;
+    bool imposibleSwipe = true;
 
     void Awake() override;
     void OnDestroy() override;
+    void Update() override;
+    void FixedUpdate() override;
 
     // A new pen standing on the local tank, when there is one.
     void SpawnPencil();
-    void Flick();
-    // Ends the pen's move; after the phase's time the tank drives or shoots.
+    // A finished swipe from start to end, in screen heights.
+    void Flick(Vector3 start, Vector3 end);
+    // Ends the pen's move; after the rest of the phase the tank drives or shoots.
     void OnEndMove();
 
 private:
-    Routine MoveOrShoot();
+    bool SwipeAllowed() const;
+    void ReadSwipe();
+    void CheckMovement();
+    Routine MoveOrShoot(Vector3 p);
+    TankController *Tank();
 };

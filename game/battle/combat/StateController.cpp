@@ -6,27 +6,43 @@
 
 void StateController::Awake() {
     view = Ref<NetView>(GetComponent<NetView>());
-    if (view)
-        view->OnStream([this](const wire::Value::Array &values) {
-            if (values.size() < 5)
+    if (!view)
+        return;
+    view->AddStream(
+        [this](wire::Value::Array &out) {
+            out.emplace_back(static_cast<uint8_t>(team));
+            out.emplace_back(nickName);
+            out.emplace_back(int32_t(damageAmount));
+            out.emplace_back(int32_t(iconId));
+            out.emplace_back(region);
+            for (int v : {static_cast<int>(tankType), static_cast<int>(tankLevel), static_cast<int>(towerBaseType),
+                          static_cast<int>(towerUpgradeType_1), static_cast<int>(towerUpgradeType_2),
+                          static_cast<int>(bulletUpgradeType_1), static_cast<int>(bulletUpgradeType_2)})
+                out.emplace_back(int32_t(v));
+        },
+        [this](const wire::Value::Array &in, size_t &at) {
+            if (in.size() < at + 12) {
+                at = in.size();
                 return;
-            team = static_cast<Team>(values[0].Or<uint8_t>(0));
-            nickName = values[1].Or<std::string>(nickName);
-            damageAmount = values[2].Or<int32_t>(damageAmount);
-            iconId = values[3].Or<int32_t>(iconId);
-            region = values[4].Or<std::string>(region);
+            }
+            team = static_cast<Team>(in[at++].Or<uint8_t>(static_cast<uint8_t>(team)));
+            nickName = in[at++].Or<std::string>(nickName);
+            damageAmount = in[at++].Or<int32_t>(damageAmount);
+            iconId = in[at++].Or<int32_t>(iconId);
+            region = in[at++].Or<std::string>(region);
+            // Out-of-range loadout values from a peer become None, which assembles nothing.
+            auto next = [&](int count) {
+                int v = NetView::ReadInt(in, at, 0);
+                return v >= 0 && v < count ? v : 0;
+            };
+            tankType = static_cast<TankType>(next(4));
+            tankLevel = static_cast<TankLevel>(next(4));
+            towerBaseType = static_cast<TowerBaseType>(next(7));
+            towerUpgradeType_1 = static_cast<TowerUpgradeType_1>(next(4));
+            towerUpgradeType_2 = static_cast<TowerUpgradeType_2>(next(4));
+            bulletUpgradeType_1 = static_cast<BulletUpgradeType_1>(next(4));
+            bulletUpgradeType_2 = static_cast<BulletUpgradeType_2>(next(4));
         });
-}
-
-void StateController::Update() {
-    if (dirty && view && view->IsMine())
-        Publish();
-}
-
-void StateController::Publish() {
-    dirty = false;
-    view->SendStream({static_cast<uint8_t>(team), nickName, static_cast<int32_t>(damageAmount),
-                      static_cast<int32_t>(iconId), region});
 }
 
 void StateController::SetupAI(bool aiActivation, Team newTeam, const std::string &newName) {
@@ -39,7 +55,8 @@ void StateController::SetupAI(bool aiActivation, Team newTeam, const std::string
     iconId = Random::Range(0, 8);
     static const char *regions[] = {"RU", "EN", "CN", "DE"};
     region = regions[Random::Range(0, 4)];
-    dirty = true;
+    if (view)
+        view->SendStream();
 }
 
 void StateController::SpawnPencil() {
@@ -50,5 +67,4 @@ void StateController::SpawnPencil() {
 
 void StateController::AddDamage(int amount) {
     damageAmount += amount;
-    dirty = true;
 }

@@ -3,30 +3,73 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "engine/Vector3.h"
 #include "game/battle/flow/BattleTypes.h"
+#include "game/foundation/LoadoutTypes.h"
 
+class NavigationAgent;
 class NetView;
 class StateController;
+class TankBody;
+class TankTower;
 
-// A networked tank. This stand-in knows whose it is, joins the battle's bot list when it is a bot,
-// becomes the local player's instance when this client owns it, and answers the chat call.
+// A networked tank: whose it is, its body and gun built from the loadout (the owner's player properties
+// or the bot table of the room's group), its drive toward the pen's landing point, the turret turn for a
+// shot and the chat smileys.
 class TankController : public Component {
 public:
     static inline Ref<GameObject> LocalPlayerInstance;
 
+    Ref<NavigationAgent> mainAgent;
+    Ref<TankTower> tankTower;
+    Ref<TankBody> tankBody;
+    Vector3 target;
+    bool isTargetSet = false;
+    float targetFreeze = 1;
+    int increasedAmmoDuration = 0;
+    bool isMove = false;
+    float increasedAmmoMulti = 1;
+    std::string playerUIPrefab;
+    std::string healthUIPrefab;
+    std::string targetMarksPrefab;
+    Ref<GameObject> increasedAmmoFX;
     bool isBot = false;
     bool isLocalPlayer = false;
-    int increasedAmmoDuration = 0;
-    bool isTargetSet = false;
+    float currentSpeed = 0;
+    bool rotated = false;
+    bool customized = false;
+    Ref<GameObject> chatSmile;
     int lastSmile = -1;
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
+
+    void CustomizeTank();
+    // The one shot entry point of players, bots and the auto-shot.
+    void ShotImplementation(Vector3 dir);
+    void SetIncreasedAmmo(float multi);
+    void SyncTowerRotate(Vector3 dir);
+    void SayToChat(int id);
 
     // The tank's side: the bot brain's team, or the owning player's "team".
     Team GetTeam() const;
     NetView *View() const;
     StateController *Brain() const;
-    void SayToChat(int id);
+    bool IsOwner() const;
+
+private:
+    struct Loadout {
+        TankType tankType = TankType::None;
+        TankLevel tankLevel = TankLevel::None;
+        TowerBaseType kind = TowerBaseType::None;
+        TowerUpgradeType_1 upgrade1 = TowerUpgradeType_1::None;
+    };
+    bool ChooseLoadout(Loadout &loadout, int group);
+    void MountBody(const Loadout &loadout);
+    void MountTower(const Loadout &loadout, int group);
+    void ApplyBodyStats();
+    void Move();
+    GameObject *Overlay(const std::string &prefab, const char *what);
 };

@@ -11,7 +11,9 @@
 #include "SpawnPoint.h"
 #include "TeamsInfo.h"
 #include "engine/Engine.h"
+#include "game/battle/combat/CombatLayers.h"
 #include "game/battle/combat/PencilManager.h"
+#include "physics/BoxCollider.h"
 
 using nlohmann::json;
 
@@ -39,10 +41,13 @@ std::vector<BattleMap::Box> Boxes(const json &list) {
     return out;
 }
 
-void MakeBox(const std::string &name, const BattleMap::Box &box) {
+void MakeBox(const std::string &name, const BattleMap::Box &box, int layer = 0, const std::string &tag = "Untagged") {
     GameObject *go = GameObject::Create(name);
     go->transform()->SetPosition(box.position);
     go->transform()->SetLocalScale(box.size);
+    go->layer = layer;
+    go->tag = tag;
+    go->AddComponent<BoxCollider>();
 }
 
 void MakeSpawns(const std::vector<Vector3> &points, Team owner, const std::string &name) {
@@ -122,11 +127,12 @@ std::vector<BattleMap> BattleMap::LoadAll() {
 }
 
 void BattleMap::Build(const std::vector<std::string> &botNames) const {
-    MakeBox("Ground", {Vector3(0, -0.5f, 0), Vector3(groundWidth, 1, groundDepth)});
+    CombatLayers::Apply();
+    MakeBox("Ground", {Vector3(0, -0.5f, 0), Vector3(groundWidth, 1, groundDepth)}, 0, "Floor");
     for (const Box &box : obstacles)
-        MakeBox("Obstacle", box);
+        MakeBox("Obstacle", box, CombatLayers::Obstacles);
     for (const Box &box : borders)
-        MakeBox("Border", box);
+        MakeBox("Border", box, CombatLayers::MapBorders);
     MakeSpawns(blueSpawns, Team::Blue, "SpawnPoint Blue");
     MakeSpawns(redSpawns, Team::Red, "SpawnPoint Red");
     MakeSpawns(noneSpawns, Team::None, "SpawnPoint");

@@ -1,0 +1,238 @@
+#include "CombatTemplates.h"
+
+#include <string>
+
+#include "Buffs.h"
+#include "BurialDebris.h"
+#include "CombatLayers.h"
+#include "Electricity.h"
+#include "ElectricityCore.h"
+#include "Grenades.h"
+#include "Health.h"
+#include "Laser.h"
+#include "NavigationAgent.h"
+#include "NetView.h"
+#include "PaperBullet.h"
+#include "Pencil.h"
+#include "RealBullet.h"
+#include "Rocket.h"
+#include "RocketCore.h"
+#include "StateController.h"
+#include "TankBody.h"
+#include "TankBumper.h"
+#include "TankController.h"
+#include "TankTower.h"
+#include "audio/AudioSource.h"
+#include "engine/Engine.h"
+#include "game/foundation/AssetManager.h"
+#include "physics/BoxCollider.h"
+#include "physics/MeshCollider.h"
+#include "physics/Rigidbody.h"
+#include "physics/SphereCollider.h"
+#include "relay/RelayClient.h"
+
+namespace {
+const char *const Kinds[7] = {"None", "Paper", "Bullet", "Laser", "Electricity", "Grenades", "Rockets"};
+const char *const Sizes[4] = {"None", "Light", "Medium", "Heavy"};
+
+std::string BodyName(int type, int level) {
+    return std::string("TankBody_") + Sizes[type] + "_" + std::to_string(level);
+}
+
+std::string TowerName(int kind, int row) {
+    return std::string("TankTower_") + Kinds[kind] + "_" + std::to_string(row);
+}
+
+Rigidbody *Body(GameObject *go, bool kinematic, float mass = 1.0f) {
+    Rigidbody *rb = go->AddComponent<Rigidbody>();
+    rb->isKinematic = kinematic;
+    rb->useGravity = !kinematic;
+    rb->mass = mass;
+    return rb;
+}
+
+GameObject *Child(GameObject *parent, const std::string &name, Vector3 local, int layer = 0,
+                  const std::string &tag = "Untagged") {
+    GameObject *go = GameObject::Create(name, parent->transform());
+    go->transform()->SetLocalPosition(local);
+    go->layer = layer;
+    go->tag = tag;
+    return go;
+}
+
+BoxCollider *Box(GameObject *go, Vector3 size, Vector3 center, bool trigger) {
+    BoxCollider *box = go->AddComponent<BoxCollider>();
+    box->size = size;
+    box->center = center;
+    box->isTrigger = trigger;
+    return box;
+}
+
+SphereCollider *Sphere(GameObject *go, float radius, bool trigger) {
+    SphereCollider *s = go->AddComponent<SphereCollider>();
+    s->radius = radius;
+    s->isTrigger = trigger;
+    return s;
+}
+
+void Tank(GameObject *root, bool bot) {
+    root->AddComponent<NetView>();
+    if (bot)
+        root->AddComponent<StateController>();
+    Body(root, true);
+    root->AddComponent<TankController>();
+    root->AddComponent<Health>();
+    root->AddComponent<Buffs>();
+    root->AddComponent<NavigationAgent>();
+    GameObject *hit = Child(root, "HitBox", Vector3::zero(), CombatLayers::Tank, "Player");
+    Box(hit, {1.0f, 0.8f, 1.4f}, {0, 0.4f, 0}, true);
+}
+
+void TankBodyTemplate(GameObject *root, int type, int level) {
+    root->layer = CombatLayers::TankTriggers;
+    TankBody *body = root->AddComponent<TankBody>();
+    body->tankType = static_cast<TankType>(type);
+    body->tankLevel = static_cast<TankLevel>(level);
+    Box(root, {1.0f, 0.7f, 1.4f}, {0, 0.35f, 0}, true);
+    // Ahead of the body only: a wall beside or behind the tank never blocks a drive away from it.
+    GameObject *bumper = Child(root, "Bumper", {0, 0.35f, 0.8f}, CombatLayers::TankTriggers);
+    Box(bumper, {0.9f, 0.5f, 0.2f}, Vector3::zero(), true);
+    body->bumper = Ref<TankBumper>(bumper->AddComponent<TankBumper>());
+    body->towerPosition = Ref<Transform>(Child(root, "TowerPosition", {0, 0.7f, 0})->transform());
+    GameObject *wreck = Child(root, "Destroyed", Vector3::zero());
+    wreck->AddComponent<BurialDebris>();
+    wreck->SetActive(false);
+    body->destroyedBody = Ref<GameObject>(wreck);
+}
+
+void TankTowerTemplate(GameObject *root, int kind, int row) {
+    TankTower *tower = root->AddComponent<TankTower>();
+    tower->baseType = static_cast<TowerBaseType>(kind);
+    tower->upgradeType_1 = static_cast<TowerUpgradeType_1>(row);
+    tower->prefabBullet = CombatTemplates::BulletTemplate(kind);
+    Body(root, true);
+    MeshCollider *mesh = root->AddComponent<MeshCollider>();
+    for (float x : {-0.3f, 0.3f})
+        for (float y : {0.0f, 0.3f})
+            for (float z : {-0.3f, 0.8f})
+                mesh->points.push_back({x, y, z});
+    mesh->SetEnabled(false);
+    root->AddComponent<BurialDebris>();
+    tower->spawnPositionBullet.emplace_back(Child(root, "SpawnPoint", {0, 0.15f, 0.9f})->transform());
+}
+
+// A shot's root: tagged, on the projectile layer, its damage searches on the tanks' hit colliders.
+template <class K> K *Shot(GameObject *root) {
+    root->tag = "Bullets";
+    root->layer = CombatLayers::Projectiles;
+    root->AddComponent<NetView>();
+    K *shot = root->AddComponent<K>();
+    shot->layerMask = CombatLayers::TankMask();
+    return shot;
+}
+
+void Straight(GameObject *root, bool laser) {
+    if (laser)
+        Shot<Laser>(root);
+    else
+        Shot<RealBullet>(root);
+    Body(root, true);
+    Sphere(root, 0.1f, true);
+}
+
+void Thrown(GameObject *root, bool grenade) {
+    if (grenade)
+        Shot<Grenades>(root);
+    else
+        Shot<PaperBullet>(root);
+    Body(root, false, 1.0f);
+    SphereCollider *s = Sphere(root, grenade ? 0.2f : 0.15f, false);
+    s->material.bounciness = grenade ? 0.6f : 0.2f;
+}
+
+void RocketTemplate(GameObject *root) {
+    Rocket *rocket = Shot<Rocket>(root);
+    Body(root, true);
+    GameObject *core = Child(root, "Core", Vector3::zero(), CombatLayers::Projectiles, "Bullets");
+    Sphere(core, 0.2f, true);
+    core->AddComponent<AudioSource>();
+    RocketCore *rocketCore = core->AddComponent<RocketCore>();
+    rocketCore->rocket = Ref<Rocket>(rocket);
+    rocket->core = Ref<RocketCore>(rocketCore);
+    GameObject *target = Child(root, "Target", Vector3::zero(), CombatLayers::Projectiles, "Bullets");
+    Body(target, false, 1.0f);
+    Sphere(target, 0.1f, false);
+    rocket->target = Ref<GameObject>(target);
+}
+
+void ElectricityTemplate(GameObject *root) {
+    Electricity *beam = Shot<Electricity>(root);
+    Body(root, true);
+    beam->startPos = Ref<Transform>(Child(root, "StartPos", Vector3::zero())->transform());
+    GameObject *end = Child(root, "EndPos", Vector3::zero(), CombatLayers::Projectiles, "Bullets");
+    Sphere(end, 0.15f, true);
+    end->AddComponent<ElectricityCore>()->electricity = Ref<Electricity>(beam);
+    beam->endPos = Ref<Transform>(end->transform());
+}
+
+void PenTemplate(GameObject *root, int id) {
+    root->layer = CombatLayers::Pens;
+    root->AddComponent<NetView>();
+    Body(root, true, 1.0f);
+    BoxCollider *box = Box(root, {0.08f, 0.7f, 0.08f}, {0, 0.35f, 0}, false);
+    box->material.friction = 0.9f;
+    Pencil *pen = root->AddComponent<Pencil>();
+    pen->penID = id;
+    pen->mesh = Ref<GameObject>(Child(root, "Mesh", Vector3::zero()));
+    pen->trail = Ref<GameObject>(Child(root, "Trail", {0, 0.35f, 0}));
+    pen->forcePos = Ref<Transform>(Child(root, "ForcePos", {0, 0.6f, 0})->transform());
+    pen->forcePos2 = Ref<Transform>(Child(root, "ForcePos2", {0, 0.3f, 0})->transform());
+}
+
+void Networked(RelayClient &relay, const std::string &name, Prefabs::Builder builder) {
+    Prefabs::Register(name, std::move(builder));
+    NetView::RegisterTemplate(relay, name);
+}
+} // namespace
+
+const char *CombatTemplates::BulletTemplate(int kind) {
+    static const char *const names[7] = {"", "PaperBullet", "RealBullet", "Laser", "Electricity", "Grenades", "Rocket"};
+    return kind >= 1 && kind <= 6 ? names[kind] : "";
+}
+
+void CombatTemplates::Register(RelayClient &relay) {
+    Networked(relay, "Tank", [](GameObject *root) { Tank(root, false); });
+    Networked(relay, "BotTank", [](GameObject *root) { Tank(root, true); });
+    for (int type = 1; type <= 3; ++type)
+        for (int level = 1; level <= 3; ++level)
+            Prefabs::Register(BodyName(type, level),
+                              [type, level](GameObject *root) { TankBodyTemplate(root, type, level); });
+    for (int kind = 1; kind <= 6; ++kind)
+        for (int row = 0; row <= 3; ++row)
+            Prefabs::Register(TowerName(kind, row),
+                              [kind, row](GameObject *root) { TankTowerTemplate(root, kind, row); });
+    Networked(relay, "PaperBullet", [](GameObject *root) { Thrown(root, false); });
+    Networked(relay, "Grenades", [](GameObject *root) { Thrown(root, true); });
+    Networked(relay, "RealBullet", [](GameObject *root) { Straight(root, false); });
+    Networked(relay, "Laser", [](GameObject *root) { Straight(root, true); });
+    Networked(relay, "Rocket", RocketTemplate);
+    Networked(relay, "Electricity", ElectricityTemplate);
+    for (int id = 0; id < PenCount; ++id)
+        Networked(relay, "Pencil_" + std::to_string(id), [id](GameObject *root) { PenTemplate(root, id); });
+}
+
+void CombatTemplates::FillAssets(AssetManager &assets) {
+    assets.tankBodies.clear();
+    assets.tankTowers.clear();
+    assets.pens.clear();
+    for (int type = 1; type <= 3; ++type)
+        for (int level = 1; level <= 3; ++level)
+            assets.tankBodies.push_back(
+                {BodyName(type, level), static_cast<TankType>(type), static_cast<TankLevel>(level)});
+    for (int kind = 1; kind <= 6; ++kind)
+        for (int row = 0; row <= 3; ++row)
+            assets.tankTowers.push_back(
+                {TowerName(kind, row), static_cast<TowerBaseType>(kind), static_cast<TowerUpgradeType_1>(row)});
+    for (int id = 0; id < PenCount; ++id)
+        assets.pens.push_back("Pencil_" + std::to_string(id));
+}

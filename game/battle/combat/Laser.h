@@ -1,0 +1,5 @@
+#pragma once
+#include "RealBullet.h"
+
+// The laser gun's shot: a straight shot with its own sounds.
+class Laser : public RealBullet {};
