@@ -28,12 +28,13 @@ Team DamageRules::LocalTeam() {
     return static_cast<Team>(relay.GetTeam(relay.LocalActor()));
 }
 
+bool DamageRules::Hurts(bool candidateIsShooter, Team shooter, Team candidate) {
+    return !candidateIsShooter && (shooter == Team::None || candidate != shooter);
+}
+
 bool DamageRules::IsEnemy(const GameObject *botOwner, const GameObject *candidate) {
     if (!candidate)
         return false;
     const GameObject *shooter = botOwner ? botOwner : TankController::LocalPlayerInstance.get();
-    if (candidate == shooter)
-        return false;
-    Team own = botOwner ? TeamOf(botOwner) : LocalTeam();
-    return own == Team::None || TeamOf(candidate) != own;
+    return Hurts(candidate == shooter, botOwner ? TeamOf(botOwner) : LocalTeam(), TeamOf(candidate));
 }

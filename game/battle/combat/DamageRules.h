@@ -12,6 +12,9 @@ public:
     static Team TeamOf(const GameObject *tank);
     // The local player's relay team.
     static Team LocalTeam();
+    // The side rule alone: never the shooter; a team-less shooter hurts everyone else, otherwise only
+    // tanks of another side (a candidate without a team included).
+    static bool Hurts(bool candidateIsShooter, Team shooter, Team candidate);
     // The shooter is botOwner for a bot's shot, else the local player's tank. Never the shooter itself;
     // a team-less shooter may hurt every other tank, otherwise only tanks of another side.
     static bool IsEnemy(const GameObject *botOwner, const GameObject *candidate);

@@ -3,7 +3,8 @@
 namespace {
 // The push is tuned as one per frame at this rate; applying it per fixed step keeps pens frame-rate free.
 constexpr float ReferenceFrameRate = 60.0f;
-constexpr float ExtraGravity = 19.0f;
+constexpr float ExtraGravityPerFrame = 19.0f;
+constexpr float ReferenceStep = 0.02f;
 
 bool Leaning(float angle) {
     return angle > 30.0f && angle < 330.0f;
@@ -40,6 +41,6 @@ bool PenFlick::Tipped(Quaternion rotation) {
     return Leaning(e.x) || Leaning(e.z);
 }
 
-Vector3 PenFlick::ExtraGravityPerStep(float fixedDeltaTime) {
-    return {0, -ExtraGravity * ReferenceFrameRate * fixedDeltaTime, 0};
+Vector3 PenFlick::ExtraGravity() {
+    return {0, -ExtraGravityPerFrame * ReferenceFrameRate * ReferenceStep, 0};
 }

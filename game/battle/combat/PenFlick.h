@@ -32,6 +32,7 @@ public:
     static Forces BotForces(Vector3 v);
     // Euler x, or else Euler z, strictly between 30 and 330 degrees.
     static bool Tipped(Quaternion rotation);
-    // The per-frame downward push, written for 60 frames a second, as a force for every fixed step.
-    static Vector3 ExtraGravityPerStep(float fixedDeltaTime);
+    // The downward push tuned as 19 for one 0.02 s step every frame at 60 frames a second, as the steady
+    // force that gives the same push per second at any frame rate.
+    static Vector3 ExtraGravity();
 };

@@ -56,7 +56,7 @@ void Pencil::FixedUpdate() {
     // The push that makes pens fall quickly; written per frame, it is applied as the same push per second.
     Rigidbody *rb = GetComponent<Rigidbody>();
     if (rb && rb->useGravity && !rb->isKinematic)
-        rb->AddForce(PenFlick::ExtraGravityPerStep(Time::fixedDeltaTime));
+        rb->AddForce(PenFlick::ExtraGravity());
 }
 
 void Pencil::Throw(const PenFlick::Forces &forces) {
