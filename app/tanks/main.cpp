@@ -5,10 +5,24 @@
 #include "Options.h"
 #include "Services.h"
 #include "engine/Engine.h"
+#include "game/foundation/AssetManager.h"
+#include "game/scenes/BattleScenes.h"
 #include "game/scenes/FoundationScenes.h"
+#include "relay/Relay.h"
 
 namespace {
-void RegisterScenes() { RegisterFoundationScenes(); }
+void RegisterScenes() {
+    RegisterFoundationScenes();
+    RegisterBattleScenes();
+    RegisterBattleTemplates(Relay::Client());
+    InstallRelaySceneLoading(Relay::Client());
+    // The asset registry is made by the boot scene; its map lists come from the shipped maps.
+    SceneManager::AddSceneLoadedListener([](const std::string&) {
+        AssetManager* assets = AssetManager::instance;
+        if (assets && assets->maps_1x1.empty() && assets->maps_team.empty() && assets->maps_dm.empty())
+            FillBattleMapLists(*assets);
+    });
+}
 
 // Headless: the virtual clock. With a run length it goes as fast as it can; without one it keeps
 // to real time so that it does not spin a core.
