@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "Options.h"
+#include "Services.h"
 #include "engine/Engine.h"
 
 namespace {
@@ -44,14 +45,28 @@ int main(int argc, char **argv) {
     Engine::Reset(seed);
     if (!options->dataDir.empty())
         Application::SetPersistentDataPath(options->dataDir);
+    if (!options->deviceId.empty())
+        SystemInfo::SetDeviceUniqueIdentifier(options->deviceId);
     Application::isHeadless = true;
     if (!options->headless)
         Log::Warning("This build has no window yet; running headless");
+
+    bool servicesUp = false;
+    if (options->server.empty()) {
+        servicesUp = Services::StartEmbedded(Application::persistentDataPath());
+    } else {
+        auto colon = options->server.rfind(':');
+        servicesUp =
+            Services::ConnectTo(options->server.substr(0, colon), std::stoi(options->server.substr(colon + 1)));
+    }
+    if (!servicesUp)
+        return 1;
 
     RegisterScenes();
     Log::Info("Starting on an empty scene: the game's scenes are not part of this build yet");
     Engine::Boot("empty");
     RunHeadless(*options);
     Engine::Shutdown();
+    Services::Stop();
     return 0;
 }
