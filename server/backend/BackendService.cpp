@@ -239,6 +239,10 @@ nlohmann::json BackendService::Login(const json &request, int64_t now) {
             throw RequestError{AccountNotFound, "no account for this device"};
         SqliteTransaction transaction(store.Database());
         account = store.CreateAccount(deviceId, now);
+        if (functions.Setup()) {
+            ServerFunctionContext context(store, *account, now);
+            functions.Setup()(context);
+        }
         transaction.Commit();
         created = true;
     }
@@ -290,6 +294,19 @@ nlohmann::json BackendService::GetOtherUserData(const AccountRecord &caller, con
     return {{"playerId", other.playerId}, {"data", UserDataJson(data)}};
 }
 
+std::optional<nlohmann::json> BackendService::ClientWritableKeys() {
+    std::map<std::string, std::string> entry = store.TitleData({std::string(ClientWritableUserDataKey)});
+    if (entry.empty())
+        return std::nullopt;
+    json list = json::parse(entry.begin()->second, nullptr, false);
+    if (!list.is_array()) {
+        // A broken list must not open every key; nothing is writable until it is mended.
+        Log::Error("Backend: title data '" + std::string(ClientWritableUserDataKey) + "' is not a list");
+        return json::array();
+    }
+    return list;
+}
+
 nlohmann::json BackendService::UpdateUserData(const AccountRecord &caller, const json &request, int64_t now) {
     const json &data = Field(request, "data");
     if (!data.is_object() || data.empty() || data.size() > MaxKeysPerRequest)
@@ -301,7 +318,10 @@ nlohmann::json BackendService::UpdateUserData(const AccountRecord &caller, const
         else if (*permission != PrivatePermission)
             Invalid("field 'permission' must be \"Public\" or \"Private\"");
     }
+    std::optional<json> writable = ClientWritableKeys();
     for (const auto &[key, value] : data.items()) {
+        if (writable && std::find(writable->begin(), writable->end(), key) == writable->end())
+            Invalid("user data '" + key.substr(0, MaxKeyLength) + "' is kept by the server");
         if (key.empty() || key.size() > MaxKeyLength)
             Invalid("a user data key holds 1 to " + std::to_string(MaxKeyLength) + " bytes");
         if (!value.is_string() || value.get_ref<const std::string &>().size() > MaxValueLength)

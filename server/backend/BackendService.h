@@ -44,6 +44,8 @@ public:
     static constexpr size_t MinDisplayNameLength = 3;
     static constexpr size_t MaxDisplayNameLength = 25;
     static constexpr int MaxPageSize = 100;
+    // Title data holding the list of user-data keys that clients may write directly; every key when absent.
+    static constexpr std::string_view ClientWritableUserDataKey = "clientWritableUserData";
 
 private:
     nlohmann::json Dispatch(std::string_view operation, std::string_view ticket, const nlohmann::json &request);
@@ -53,6 +55,7 @@ private:
     nlohmann::json GetUserData(const AccountRecord &caller, const nlohmann::json &request);
     nlohmann::json GetOtherUserData(const AccountRecord &caller, const nlohmann::json &request);
     nlohmann::json UpdateUserData(const AccountRecord &caller, const nlohmann::json &request, int64_t now);
+    std::optional<nlohmann::json> ClientWritableKeys();
     nlohmann::json GetStatistics(const AccountRecord &caller, const nlohmann::json &request);
     nlohmann::json UpdateStatistics(const AccountRecord &caller, const nlohmann::json &request);
     nlohmann::json GetLeaderboard(const nlohmann::json &request);
