@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "backend/Backend.h"
 #include "engine/Engine.h"
 #include "game/account/InitializationPlayer.h"
 #include "game/armoury/GunCreateManager.h"
@@ -293,6 +294,12 @@ void GameCloudPreference::LoadLocalData() {
 
 void GameCloudPreference::LoadCloudData() {
     LoadGamePreferences();
+}
+
+void GameCloudPreference::LoadGamePreferences() {
+    Backend::Client().GetTitleData(
+        TitleDataKeys(), [this](const std::map<std::string, std::string> &data) { OnTitleData(data); },
+        [](const BackendError &error) { Log::Info("Title data request failed: " + error.name); }, Guard());
 }
 
 void GameCloudPreference::OnTitleData(const std::map<std::string, std::string> &data) {
