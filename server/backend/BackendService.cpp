@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <fstream>
 
 #include "BackendProtocol.h"
 #include "BackendSeed.h"
@@ -122,8 +123,28 @@ BackendService::BackendService(BackendServiceOptions options)
       sessions(options.ticketLifetimeSeconds) {
     if (!options.seedDirectory.empty())
         BackendSeed::LoadIfEmpty(store, options.seedDirectory);
-    if (options.registerGameFunctions)
+    if (options.registerGameFunctions) {
         RegisterServerFunctions(functions);
+        if (!options.seedDirectory.empty())
+            clientWritableKeys = LoadClientWritableKeys(options.seedDirectory);
+    }
+}
+
+std::optional<std::set<std::string>> BackendService::LoadClientWritableKeys(const std::string &directory) {
+    std::string path = directory + "/" + std::string(ClientWritableKeysFile);
+    std::ifstream file(path);
+    if (!file)
+        return std::nullopt;
+    json list = json::parse(file, nullptr, false);
+    std::set<std::string> keys;
+    if (!list.is_array())
+        // A broken list must not open every key: nothing is writable until it is mended.
+        Log::Error("Backend: " + path + " is not a list of keys; clients may write no user data");
+    else
+        for (const json &key : list)
+            if (key.is_string())
+                keys.insert(key.get<std::string>());
+    return keys;
 }
 
 void BackendService::AddFunction(const std::string &name, ServerFunction function) {
@@ -294,19 +315,6 @@ nlohmann::json BackendService::GetOtherUserData(const AccountRecord &caller, con
     return {{"playerId", other.playerId}, {"data", UserDataJson(data)}};
 }
 
-std::optional<nlohmann::json> BackendService::ClientWritableKeys() {
-    std::map<std::string, std::string> entry = store.TitleData({std::string(ClientWritableUserDataKey)});
-    if (entry.empty())
-        return std::nullopt;
-    json list = json::parse(entry.begin()->second, nullptr, false);
-    if (!list.is_array()) {
-        // A broken list must not open every key; nothing is writable until it is mended.
-        Log::Error("Backend: title data '" + std::string(ClientWritableUserDataKey) + "' is not a list");
-        return json::array();
-    }
-    return list;
-}
-
 nlohmann::json BackendService::UpdateUserData(const AccountRecord &caller, const json &request, int64_t now) {
     const json &data = Field(request, "data");
     if (!data.is_object() || data.empty() || data.size() > MaxKeysPerRequest)
@@ -318,9 +326,8 @@ nlohmann::json BackendService::UpdateUserData(const AccountRecord &caller, const
         else if (*permission != PrivatePermission)
             Invalid("field 'permission' must be \"Public\" or \"Private\"");
     }
-    std::optional<json> writable = ClientWritableKeys();
     for (const auto &[key, value] : data.items()) {
-        if (writable && std::find(writable->begin(), writable->end(), key) == writable->end())
+        if (clientWritableKeys && !clientWritableKeys->count(key))
             Invalid("user data '" + key.substr(0, MaxKeyLength) + "' is kept by the server");
         if (key.empty() || key.size() > MaxKeyLength)
             Invalid("a user data key holds 1 to " + std::to_string(MaxKeyLength) + " bytes");
