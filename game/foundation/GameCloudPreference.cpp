@@ -212,80 +212,80 @@ std::vector<std::pair<const char *, float *>> GameCloudPreference::BalanceFields
 
 void GameCloudPreference::LoadLocalData() {
     static const float builtIn[74] = {
-        3.0f, // smallTank_1_Speed
-        3.3f, // smallTank_2_Speed
-        3.6f, // smallTank_3_Speed
-        3.0f, // mediumTank_1_Speed
-        3.0f, // mediumTank_2_Speed
-        3.0f, // mediumTank_3_Speed
-        4.5f, // heavyTank_1_Speed
-        4.5f, // heavyTank_2_Speed
-        4.5f, // heavyTank_3_Speed
+        3.0f,   // smallTank_1_Speed
+        3.3f,   // smallTank_2_Speed
+        3.6f,   // smallTank_3_Speed
+        3.0f,   // mediumTank_1_Speed
+        3.0f,   // mediumTank_2_Speed
+        3.0f,   // mediumTank_3_Speed
+        4.5f,   // heavyTank_1_Speed
+        4.5f,   // heavyTank_2_Speed
+        4.5f,   // heavyTank_3_Speed
         100.0f, // smallTank_1_Health
         100.0f, // smallTank_2_Health
         100.0f, // smallTank_3_Health
-        70.0f, // mediumTank_1_Health
-        70.0f, // mediumTank_2_Health
-        70.0f, // mediumTank_3_Health
+        70.0f,  // mediumTank_1_Health
+        70.0f,  // mediumTank_2_Health
+        70.0f,  // mediumTank_3_Health
         280.0f, // heavyTank_1_Health
         280.0f, // heavyTank_2_Health
         280.0f, // heavyTank_3_Health
-        2.0f, // damagePaper
-        0.3f, // rateOfFirePaper
-        5.0f, // bulletsAmountPaper
-        0.25f, // accuracyPaper
-        3.5f, // radiusPaper
-        2.8f, // rangePaper
-        15.0f, // damageBullet
-        0.4f, // rateOfFireBullet
-        7.0f, // bulletsAmountBullet
-        0.13f, // accuracyBullet
-        3.5f, // radiusBullet
-        2.7f, // rangeBullet
-        15.0f, // damageLaser
-        0.25f, // rateOfFireLaser
-        5.0f, // bulletsAmountLaser
-        0.3f, // accuracyLaser
-        3.5f, // radiusLaser
-        2.8f, // rangeLaser
-        15.0f, // damageElectricity
-        0.3f, // rateOfFireElectricity
-        3.0f, // bulletsAmountElectricity
-        0.3f, // accuracyElectricity
-        3.5f, // radiusElectricity
-        5.6f, // rangeElectricity
-        20.0f, // damageGrenades
-        0.25f, // rateOfFireGrenades
-        5.0f, // bulletsAmountGrenades
-        0.5f, // accuracyGrenades
-        4.0f, // radiusGrenades
-        2.0f, // rangeGrenades
-        8.0f, // damageRockets
-        0.7f, // rateOfFireRockets
-        3.0f, // bulletsAmountRockets
-        0.15f, // accuracyRockets
-        4.5f, // radiusRockets
-        2.7f, // rangeRockets
-        9.0f, // damageFirstShotgun
-        15.0f, // damageFirstRifle
-        70.0f, // damageFirstSniper
+        2.0f,   // damagePaper
+        0.3f,   // rateOfFirePaper
+        5.0f,   // bulletsAmountPaper
+        0.25f,  // accuracyPaper
+        3.5f,   // radiusPaper
+        2.8f,   // rangePaper
+        15.0f,  // damageBullet
+        0.4f,   // rateOfFireBullet
+        7.0f,   // bulletsAmountBullet
+        0.13f,  // accuracyBullet
+        3.5f,   // radiusBullet
+        2.7f,   // rangeBullet
+        15.0f,  // damageLaser
+        0.25f,  // rateOfFireLaser
+        5.0f,   // bulletsAmountLaser
+        0.3f,   // accuracyLaser
+        3.5f,   // radiusLaser
+        2.8f,   // rangeLaser
+        15.0f,  // damageElectricity
+        0.3f,   // rateOfFireElectricity
+        3.0f,   // bulletsAmountElectricity
+        0.3f,   // accuracyElectricity
+        3.5f,   // radiusElectricity
+        5.6f,   // rangeElectricity
+        20.0f,  // damageGrenades
+        0.25f,  // rateOfFireGrenades
+        5.0f,   // bulletsAmountGrenades
+        0.5f,   // accuracyGrenades
+        4.0f,   // radiusGrenades
+        2.0f,   // rangeGrenades
+        8.0f,   // damageRockets
+        0.7f,   // rateOfFireRockets
+        3.0f,   // bulletsAmountRockets
+        0.15f,  // accuracyRockets
+        4.5f,   // radiusRockets
+        2.7f,   // rangeRockets
+        9.0f,   // damageFirstShotgun
+        15.0f,  // damageFirstRifle
+        70.0f,  // damageFirstSniper
         -20.0f, // rangeFirstShotgun
-        30.0f, // rangeFirstRifle
-        70.0f, // rangeFirstSniper
-        40.0f, // rateOfFireFirstShotgun
+        30.0f,  // rangeFirstRifle
+        70.0f,  // rangeFirstSniper
+        40.0f,  // rateOfFireFirstShotgun
         -23.0f, // rateOfFireFirstRifle
-        10.0f, // rateOfFireFirstSniper
-        1.7f, // bulletsAmountFirstShotgun
-        1.3f, // bulletsAmountFirstRifle
-        40.0f, // damageSecondGun
-        40.0f, // rangeSecondGun
+        10.0f,  // rateOfFireFirstSniper
+        1.7f,   // bulletsAmountFirstShotgun
+        1.3f,   // bulletsAmountFirstRifle
+        40.0f,  // damageSecondGun
+        40.0f,  // rangeSecondGun
         -30.0f, // rateOfFireSecondGun
-        1.0f, // fireDamage
-        3.0f, // targetFreezeMulti
-        0.4f, // impulsePower
-        60.0f, // autoAimPower
-        3.0f, // maxNeighbors
-        1.2f, // damageRadiusMulti
+        1.0f,   // fireDamage
+        3.0f,   // targetFreezeMulti
+        0.4f,   // impulsePower
+        60.0f,  // autoAimPower
+        3.0f,   // maxNeighbors
+        1.2f,   // damageRadiusMulti
     };
     auto fields = BalanceFields();
     for (size_t i = 0; i < fields.size(); ++i)
@@ -439,7 +439,8 @@ GameCloudPreference::ParseResult GameCloudPreference::Parse(const std::map<std::
         !plainList("tankLevels", tankLevels) ||
         !priceLists("pencilPrices", pencilPaperPrices, pencilGluePrices, pencilGoldPrices) ||
         !priceLists("tankPrices", tankPaperPrices, tankGluePrices, tankGoldPrices) ||
-        !plainList("pensAccuracy", pencilsAccuracy) || !researchTable("createBasaGunTime", GunCreateManager::timeOpen) ||
+        !plainList("pensAccuracy", pencilsAccuracy) ||
+        !researchTable("createBasaGunTime", GunCreateManager::timeOpen) ||
         !researchTable("createBasaGunOpenLevel", GunCreateManager::lvlOpen) || !namedFloats("tankPrefs", 0, 18) ||
         !namedFloats("weaponPrefs", 18, 36) || !namedFloats("weaponUpgrade1Prefs", 54, 11) ||
         !namedFloats("weaponUpgrade2Prefs", 65, 3) || !namedFloats("weaponUpgrade3Prefs", 68, 3) ||
@@ -528,9 +529,9 @@ GameCloudPreference::ParseResult GameCloudPreference::Parse(const std::map<std::
         if (!doc)
             return fail;
         const std::pair<const char *, List *> packs[] = {
-            {"PremiumGoldsAmount", &premiumGoldsAmount},         {"PremiumPapersAmount", &premiumPapersAmount},
-            {"PremiumPapersPrice", &premiumPapersPrice},         {"PremiumGluesAmount", &premiumGluesAmount},
-            {"PremiumGluesPrice", &premiumGluesPrice},           {"PremiumPaperGlueAmount", &premiumPaperGlueAmount},
+            {"PremiumGoldsAmount", &premiumGoldsAmount},       {"PremiumPapersAmount", &premiumPapersAmount},
+            {"PremiumPapersPrice", &premiumPapersPrice},       {"PremiumGluesAmount", &premiumGluesAmount},
+            {"PremiumGluesPrice", &premiumGluesPrice},         {"PremiumPaperGlueAmount", &premiumPaperGlueAmount},
             {"PremiumPaperGluePrice", &premiumPaperGluePrice},
         };
         for (auto &pack : packs)
@@ -547,9 +548,12 @@ GameCloudPreference::ParseResult GameCloudPreference::Parse(const std::map<std::
         if (!doc)
             return fail;
         const std::pair<const char *, int *> ints[] = {
-            {"bombTurnsDuration", &bombTurnsDuration},       {"bombDamage", &bombDamage},
-            {"healHP", &healHP},                             {"incAmmoShootsDuration", &incAmmoShootsDuration},
-            {"protectBubbleDamage", &protectBubbleDamage},   {"goldsAmount", &goldsAmount},
+            {"bombTurnsDuration", &bombTurnsDuration},
+            {"bombDamage", &bombDamage},
+            {"healHP", &healHP},
+            {"incAmmoShootsDuration", &incAmmoShootsDuration},
+            {"protectBubbleDamage", &protectBubbleDamage},
+            {"goldsAmount", &goldsAmount},
         };
         for (auto &[name, value] : doc->items()) {
             for (auto &field : ints)

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "game/foundation/LocalizationManager.h"
+#include "game/foundation/UiStandIns.h"
 #include "relay/Relay.h"
 
 namespace {
@@ -92,7 +93,9 @@ void StableConnectionSecure::Update() {
     Log::Info("TimeOutConnection detected");
     isTimeOutListening = false;
     SetActive(Overlay, true);
-    (void)OverlayText; // the overlay's text is set once the UI text widget is in
+    if (GameObject *label = FindOverlayPart(OverlayText))
+        if (Text *text = label->GetComponent<Text>(); text && LocalizationManager::instance)
+            text->text = LocalizationManager::instance->GetLocalizedValue("intestate_reconnect");
     SetActive(BadIcon, true);
     SetActive(GoodIcon, false);
     isReloadInvoked = true;

@@ -25,9 +25,8 @@ TEST(GunKinds, CatalogIdsAndKinds) {
     struct Case {
         const char *id;
         int kind;
-    } cases[] = {{"PaperGun", 1},    {"BulletGun", 2},   {"LaserGun", 3}, {"ElectricityGun", 4},
-                 {"GrenadesGun", 5}, {"RocketsGun", 6},  {"GrenadeGun", 0}, {"RocketGun", 0},
-                 {"papergun", 0},    {"", 0}};
+    } cases[] = {{"PaperGun", 1},   {"BulletGun", 2},  {"LaserGun", 3},  {"ElectricityGun", 4}, {"GrenadesGun", 5},
+                 {"RocketsGun", 6}, {"GrenadeGun", 0}, {"RocketGun", 0}, {"papergun", 0},       {"", 0}};
     for (auto &c : cases) {
         EXPECT_EQ(static_cast<int>(AssetManager::GetTowerIdByName(c.id)), c.kind) << c.id;
         if (c.kind > 0) {
@@ -74,9 +73,17 @@ TEST(UiSoundCodes, ParseExactlyTwoIndexes) {
         bool ok;
         int clip, source;
     } cases[] = {
-        {"13,0", true, 13, 0}, {"1,1", true, 1, 1}, {"22,0", true, 22, 0}, {"3", false, 0, 0},
-        {"1,2,3", false, 0, 0}, {"a,0", false, 0, 0}, {",", false, 0, 0}, {"", false, 0, 0},
-        {" 1,0", false, 0, 0}, {"1,0x", false, 0, 0}, {"99999999999,0", false, 0, 0},
+        {"13,0", true, 13, 0},
+        {"1,1", true, 1, 1},
+        {"22,0", true, 22, 0},
+        {"3", false, 0, 0},
+        {"1,2,3", false, 0, 0},
+        {"a,0", false, 0, 0},
+        {",", false, 0, 0},
+        {"", false, 0, 0},
+        {" 1,0", false, 0, 0},
+        {"1,0x", false, 0, 0},
+        {"99999999999,0", false, 0, 0},
     };
     for (auto &c : cases) {
         int clip = 0, source = 0;

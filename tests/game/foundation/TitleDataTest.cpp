@@ -57,11 +57,26 @@ TEST(TitleDataConvert, IntConversions) {
         const char *json;
         std::optional<int> expected;
     } cases[] = {
-        {"7", 7},          {"-2147483648", INT32_MIN}, {"2147483648", std::nullopt}, {"2.5", 2},
-        {"3.5", 4},        {"-2.5", -2},               {"1e2", 100},                 {"1e20", std::nullopt},
-        {"\"12\"", 12},    {"\" -12 \"", -12},         {"\"+5\"", 5},                {"\"1.5\"", std::nullopt},
-        {"\"\"", std::nullopt}, {"\"12a\"", std::nullopt}, {"true", 1},             {"false", 0},
-        {"null", 0},       {"{}", std::nullopt},       {"[1]", std::nullopt},        {"\"+-5\"", std::nullopt},
+        {"7", 7},
+        {"-2147483648", INT32_MIN},
+        {"2147483648", std::nullopt},
+        {"2.5", 2},
+        {"3.5", 4},
+        {"-2.5", -2},
+        {"1e2", 100},
+        {"1e20", std::nullopt},
+        {"\"12\"", 12},
+        {"\" -12 \"", -12},
+        {"\"+5\"", 5},
+        {"\"1.5\"", std::nullopt},
+        {"\"\"", std::nullopt},
+        {"\"12a\"", std::nullopt},
+        {"true", 1},
+        {"false", 0},
+        {"null", 0},
+        {"{}", std::nullopt},
+        {"[1]", std::nullopt},
+        {"\"+-5\"", std::nullopt},
     };
     for (auto &c : cases)
         EXPECT_EQ(TitleDataConvert::ToInt(Json::parse(c.json)), c.expected) << c.json;
@@ -72,9 +87,9 @@ TEST(TitleDataConvert, FloatConversions) {
         const char *json;
         std::optional<float> expected;
     } cases[] = {
-        {"100", 100.0f},     {"0.25", 0.25f},         {"\"3.3\"", 3.3f},         {"\" -1.5e1 \"", -15.0f},
+        {"100", 100.0f},           {"0.25", 0.25f},        {"\"3.3\"", 3.3f},         {"\" -1.5e1 \"", -15.0f},
         {"\"1,5\"", std::nullopt}, {"null", std::nullopt}, {"\"nan\"", std::nullopt}, {"\"inf\"", std::nullopt},
-        {"true", std::nullopt}, {"{}", std::nullopt}, {"\"abc\"", std::nullopt},
+        {"true", std::nullopt},    {"{}", std::nullopt},   {"\"abc\"", std::nullopt},
     };
     for (auto &c : cases)
         EXPECT_EQ(TitleDataConvert::ToFloat(Json::parse(c.json)), c.expected) << c.json;
@@ -85,7 +100,7 @@ TEST(TitleDataConvert, FlagConversions) {
         const char *json;
         std::optional<bool> expected;
     } cases[] = {
-        {"true", true},   {"false", false},        {"\"TRUE\"", true},       {"\" False \"", false},
+        {"true", true},      {"false", false},          {"\"TRUE\"", true},   {"\" False \"", false},
         {"1", std::nullopt}, {"\"yes\"", std::nullopt}, {"{}", std::nullopt}, {"null", std::nullopt},
     };
     for (auto &c : cases)
@@ -270,9 +285,9 @@ TEST_F(TitleData, ShowLogWritesTheBalanceInItsOrder) {
     config->ShowLog();
     auto lines = log.Lines();
     ASSERT_EQ(lines.size(), 74u);
-    EXPECT_EQ(lines[1].message, std::to_string(3.0f));     // medium level 1 speed
-    EXPECT_EQ(lines[3].message, std::to_string(3.3f));     // small level 2 speed
-    EXPECT_EQ(lines[72].message, std::to_string(1.2f));    // damageRadiusMulti before maxNeighbors
+    EXPECT_EQ(lines[1].message, std::to_string(3.0f));  // medium level 1 speed
+    EXPECT_EQ(lines[3].message, std::to_string(3.3f));  // small level 2 speed
+    EXPECT_EQ(lines[72].message, std::to_string(1.2f)); // damageRadiusMulti before maxNeighbors
     EXPECT_EQ(lines[73].message, std::to_string(3.0f));
 }
 

@@ -58,8 +58,12 @@ TEST_F(Watchdog, TimeOutTimelines) {
         bool overlaySeen;
         float reloadBy; // < 0: no reload
     } cases[] = {
-        {"interface menu", 4.9f, false, -1}, {"interface menu", 6.0f, true, -1}, {"map", 6.0f, true, -1},
-        {"map", 9.0f, true, -1},             {"interface menu", -1, true, 8.3f}, {"map", -1, true, 9.8f},
+        {"interface menu", 4.9f, false, -1},
+        {"interface menu", 6.0f, true, -1},
+        {"map", 6.0f, true, -1},
+        {"map", 9.0f, true, -1},
+        {"interface menu", -1, true, 8.3f},
+        {"map", -1, true, 9.8f},
     };
     for (auto &c : cases) {
         Start(c.scene);
