@@ -5,12 +5,10 @@
 #include "Options.h"
 #include "Services.h"
 #include "engine/Engine.h"
+#include "game/scenes/FoundationScenes.h"
 
 namespace {
-void RegisterScenes() {
-    // The game's scenes are not built yet: an empty scene stands in for them.
-    SceneManager::RegisterScene("empty", [] { GameObject::Create("Main Camera")->AddComponent<Camera>(); });
-}
+void RegisterScenes() { RegisterFoundationScenes(); }
 
 // Headless: the virtual clock. With a run length it goes as fast as it can; without one it keeps
 // to real time so that it does not spin a core.
@@ -63,8 +61,7 @@ int main(int argc, char **argv) {
         return 1;
 
     RegisterScenes();
-    Log::Info("Starting on an empty scene: the game's scenes are not part of this build yet");
-    Engine::Boot("empty");
+    Engine::Boot("loading");
     RunHeadless(*options);
     Engine::Shutdown();
     Services::Stop();
