@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "game/account/ProfileText.h"
 #include "game/foundation/GameCloudPreference.h"
+#include "game/foundation/LoadingUI.h"
 #include "game/foundation/LocalizationManager.h"
 #include "game/foundation/SaveManager.h"
 #include "game/foundation/StaticVariables.h"
@@ -54,9 +55,17 @@ std::string InitializationPlayer::Text(const std::string &key) {
     return LocalizationManager::instance ? LocalizationManager::instance->GetLocalizedValue(key) : key;
 }
 
+LoadingUI *InitializationPlayer::LoadingUICS() {
+    if (!m_LoadingUICS)
+        m_LoadingUICS = FindObjectOfType<LoadingUI>();
+    return m_LoadingUICS.get();
+}
+
 void InitializationPlayer::StateIntiUI(const std::string &text) {
     statusLine = text;
     ++progressSteps;
+    if (LoadingUI *screen = LoadingUICS())
+        screen->StateIntiUI(text);
 }
 
 void InitializationPlayer::ResetTimer() {
@@ -425,6 +434,8 @@ void InitializationPlayer::GetPlayerInventory() {
 }
 
 Routine InitializationPlayer::TimeLoadScenes() {
+    if (LoadingUI *screen = LoadingUICS())
+        screen->ApplyLoadDataBase();
     co_await WaitSeconds{1.0f};
     SceneManager::LoadScene("interface menu");
 }

@@ -6,6 +6,7 @@
 #include "engine/Ref.h"
 
 class GameObject;
+class LoadingUI;
 struct BackendError;
 struct LoginResult;
 struct FunctionResult;
@@ -31,9 +32,12 @@ public:
     Ref<GameObject> loadAnim;
     bool isForTestGun = false;
 
-    // The loading screen's status line and how far its progress bar has moved.
+    // The last status line and how many have been shown (the loading screen's progress steps).
     std::string statusLine;
     int progressSteps = 0;
+
+    // The scene's loading screen, found on first use; none in a scene without one.
+    LoadingUI *LoadingUICS();
 
     void Update() override;
 
@@ -61,6 +65,7 @@ public:
     void Reconnect();
 
 private:
+    Ref<LoadingUI> m_LoadingUICS;
     Routine TimeLoadScenes();
     void StateIntiUI(const std::string &text);
     void ResetTimer();

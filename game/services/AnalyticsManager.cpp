@@ -11,8 +11,13 @@ void AnalyticsManager::Awake() {
 }
 
 void AnalyticsManager::Start() {
+    // The senders sit beside the service; a service object built without them gets its own.
     engineSender = GetComponent<EngineAnalyticsHelper>();
+    if (!engineSender)
+        engineSender = gameObject()->AddComponent<EngineAnalyticsHelper>();
     socialSender = GetComponent<SocialEventsHelper>();
+    if (!socialSender)
+        socialSender = gameObject()->AddComponent<SocialEventsHelper>();
     EnterInApplication();
     ReadFlags();
 }
