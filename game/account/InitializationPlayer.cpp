@@ -15,11 +15,11 @@
 #include "game/services/MobileNotificationManager.h"
 
 namespace {
-const char *const UserDataKeys[] = {"IconID",       "Region",      "playerVersion", "Visibility",
-                                    "OpenCells",    "TimeBasaGun", "InvestigateGun", "CompleteData",
-                                    "TimeGiftDay",  "tutorialMenu", "countСollectionGun"};
-const char *const StatisticNames[] = {"AmountDamage", "Level", "Wins", "Losses", "GunsMade", "GunsSold",
-                                      "UpgradeProgress"};
+const char *const UserDataKeys[] = {"IconID",      "Region",       "playerVersion",     "Visibility",
+                                    "OpenCells",   "TimeBasaGun",  "InvestigateGun",    "CompleteData",
+                                    "TimeGiftDay", "tutorialMenu", "countСollectionGun"};
+const char *const StatisticNames[] = {"AmountDamage", "Level",    "Wins",           "Losses",
+                                      "GunsMade",     "GunsSold", "UpgradeProgress"};
 
 // The shortest text that reads back as the same float.
 std::string FloatText(float value) {
@@ -34,7 +34,8 @@ std::string FloatText(float value) {
 
 // Fills slots from `next` on with the list's integers; entries past the end of the slots are logged and
 // dropped. False at the first entry that is not an integer (the ones before it stay stored).
-template <size_t N> bool FillList(const std::string &what, const std::string &text, std::array<int, N> &slots, int &next) {
+template <size_t N>
+bool FillList(const std::string &what, const std::string &text, std::array<int, N> &slots, int &next) {
     for (const std::string &part : ProfileText::Split(text)) {
         std::optional<int> value = ProfileText::Int(part);
         if (!value) {
@@ -357,11 +358,13 @@ void InitializationPlayer::GetPlayerStat() {
     Backend::Client().GetStatistics(
         names,
         [self](const std::vector<StatisticValue> &statistics) {
-            const std::pair<const char *, int *> fields[] = {
-                {"AmountDamage", &StaticVariables::AmountDamage}, {"Level", &StaticVariables::Level},
-                {"Wins", &StaticVariables::Wins},                 {"Losses", &StaticVariables::Losses},
-                {"GunsMade", &StaticVariables::GunsMade},         {"GunsSold", &StaticVariables::GunsSold},
-                {"UpgradeProgress", &StaticVariables::UpgradeProgress}};
+            const std::pair<const char *, int *> fields[] = {{"AmountDamage", &StaticVariables::AmountDamage},
+                                                             {"Level", &StaticVariables::Level},
+                                                             {"Wins", &StaticVariables::Wins},
+                                                             {"Losses", &StaticVariables::Losses},
+                                                             {"GunsMade", &StaticVariables::GunsMade},
+                                                             {"GunsSold", &StaticVariables::GunsSold},
+                                                             {"UpgradeProgress", &StaticVariables::UpgradeProgress}};
             for (const StatisticValue &statistic : statistics)
                 for (const auto &[name, field] : fields)
                     if (statistic.name == name)

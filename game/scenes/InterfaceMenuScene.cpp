@@ -14,8 +14,8 @@ void BuildInterfaceMenu() {
 
     GameObject *menu = GameObject::Create("Menu");
     GeneralMenu *general = menu->AddComponent<GeneralMenu>();
-    const char *screenNames[] = {"GeneralUI", "ShopUI", "MarketUI", "EditUI", "RewardUI", "LiderbordUI", "ClanUI",
-                                 "ProfilUI"};
+    const char *screenNames[] = {"GeneralUI", "ShopUI",      "MarketUI", "EditUI",
+                                 "RewardUI",  "LiderbordUI", "ClanUI",   "ProfilUI"};
     for (size_t i = 0; i < general->screens.size(); ++i) {
         GameObject *screen = GameObject::Create(screenNames[i], canvas->transform());
         screen->SetActive(i == 0);

@@ -51,24 +51,60 @@ void AnalyticsManager::SendOnce(bool &flag, const std::string &settingName, void
     PlayerPrefs::Save();
 }
 
-void AnalyticsManager::EnterInApplication() { CustomEventWithoutParameters("EnterInApplication"); }
-void AnalyticsManager::StartTutorial() { CustomEventWithoutParameters("StartTutorial"); }
-void AnalyticsManager::CompletedFirstTutorialStage() { CustomEventWithoutParameters("CompletedFirstTutorialStage"); }
-void AnalyticsManager::TutorialComplete() { CustomEventWithoutParameters("TutorialComplete"); }
-void AnalyticsManager::PlayerRegistered() { CustomEventWithoutParameters("PlayerRegistered"); }
-void AnalyticsManager::First1x1() { CustomEventWithoutParameters("First1x1"); }
-void AnalyticsManager::FirstTeamDM() { CustomEventWithoutParameters("FirstTeamDM"); }
-void AnalyticsManager::FirstDM() { CustomEventWithoutParameters("FirstDM"); }
-void AnalyticsManager::FirstMurder() { CustomEventWithoutParameters("FirstMurder"); }
-void AnalyticsManager::FirstWin() { CustomEventWithoutParameters("FirstWin"); }
-void AnalyticsManager::FirstLoss() { CustomEventWithoutParameters("FirstLoss"); }
-void AnalyticsManager::GetLevel(int level) { CustomEventWithOneParameter("GetLevel", "level", std::to_string(level)); }
-void AnalyticsManager::WeaponUpgrade(const std::string &type) { CustomEventWithOneParameter("WeaponUpgrade", "type", type); }
-void AnalyticsManager::BuyWeapon(const std::string &type) { CustomEventWithOneParameter("BuyWeapon", "type", type); }
-void AnalyticsManager::SellWeapon(const std::string &type) { CustomEventWithOneParameter("SellWeapon", "type", type); }
-void AnalyticsManager::RepairWeapon(const std::string &type) { CustomEventWithOneParameter("RepairWeapon", "type", type); }
-void AnalyticsManager::BuyPencil(int id) { CustomEventWithOneParameter("BuyPencil", "type", std::to_string(id)); }
-void AnalyticsManager::BuyTank(int id) { CustomEventWithOneParameter("BuyTank", "type", std::to_string(id)); }
+void AnalyticsManager::EnterInApplication() {
+    CustomEventWithoutParameters("EnterInApplication");
+}
+void AnalyticsManager::StartTutorial() {
+    CustomEventWithoutParameters("StartTutorial");
+}
+void AnalyticsManager::CompletedFirstTutorialStage() {
+    CustomEventWithoutParameters("CompletedFirstTutorialStage");
+}
+void AnalyticsManager::TutorialComplete() {
+    CustomEventWithoutParameters("TutorialComplete");
+}
+void AnalyticsManager::PlayerRegistered() {
+    CustomEventWithoutParameters("PlayerRegistered");
+}
+void AnalyticsManager::First1x1() {
+    CustomEventWithoutParameters("First1x1");
+}
+void AnalyticsManager::FirstTeamDM() {
+    CustomEventWithoutParameters("FirstTeamDM");
+}
+void AnalyticsManager::FirstDM() {
+    CustomEventWithoutParameters("FirstDM");
+}
+void AnalyticsManager::FirstMurder() {
+    CustomEventWithoutParameters("FirstMurder");
+}
+void AnalyticsManager::FirstWin() {
+    CustomEventWithoutParameters("FirstWin");
+}
+void AnalyticsManager::FirstLoss() {
+    CustomEventWithoutParameters("FirstLoss");
+}
+void AnalyticsManager::GetLevel(int level) {
+    CustomEventWithOneParameter("GetLevel", "level", std::to_string(level));
+}
+void AnalyticsManager::WeaponUpgrade(const std::string &type) {
+    CustomEventWithOneParameter("WeaponUpgrade", "type", type);
+}
+void AnalyticsManager::BuyWeapon(const std::string &type) {
+    CustomEventWithOneParameter("BuyWeapon", "type", type);
+}
+void AnalyticsManager::SellWeapon(const std::string &type) {
+    CustomEventWithOneParameter("SellWeapon", "type", type);
+}
+void AnalyticsManager::RepairWeapon(const std::string &type) {
+    CustomEventWithOneParameter("RepairWeapon", "type", type);
+}
+void AnalyticsManager::BuyPencil(int id) {
+    CustomEventWithOneParameter("BuyPencil", "type", std::to_string(id));
+}
+void AnalyticsManager::BuyTank(int id) {
+    CustomEventWithOneParameter("BuyTank", "type", std::to_string(id));
+}
 void AnalyticsManager::Battle_CountOfPlays(const std::string &modeType) {
     CustomEventWithOneParameter("Battle_CountOfPlays", "modeType", modeType);
 }
@@ -84,7 +120,9 @@ void AnalyticsManager::Battle_CountOfTurns(const std::string &modeType, int coun
 void AnalyticsManager::RewardedVideoX4Success(const std::string &multiReward) {
     CustomEventWithOneParameter("RewardedVideoX4Success", "multiReward", multiReward);
 }
-void AnalyticsManager::RewardedVideoX4Fail() { CustomEventWithoutParameters("RewardedVideoX4Fail"); }
+void AnalyticsManager::RewardedVideoX4Fail() {
+    CustomEventWithoutParameters("RewardedVideoX4Fail");
+}
 void AnalyticsManager::WatchRewardedVideo(const std::string &rewardType) {
     CustomEventWithOneParameter("WatchRewardedVideo", "RewardType", rewardType);
 }

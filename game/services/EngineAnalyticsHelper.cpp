@@ -21,8 +21,10 @@ void EngineAnalyticsHelper::CallCustomEvent_W_2_P(const std::string &nameEvent, 
     int value = 0;
     auto [end, error] = std::from_chars(parameter2.data(), parameter2.data() + parameter2.size(), value);
     if (error != std::errc() || end != parameter2.data() + parameter2.size()) {
-        Log::Error("Analytics: " + nameEvent + " needs an integer for " + name2Parameter + ", got '" + parameter2 + "'");
+        Log::Error("Analytics: " + nameEvent + " needs an integer for " + name2Parameter + ", got '" + parameter2 +
+                   "'");
         return;
     }
-    AnalyticsRecorder::Record({"engine", nameEvent, {{name1Parameter, parameter1}, {name2Parameter, value}}, std::nullopt});
+    AnalyticsRecorder::Record(
+        {"engine", nameEvent, {{name1Parameter, parameter1}, {name2Parameter, value}}, std::nullopt});
 }

@@ -55,10 +55,9 @@ void MobileNotificationManager::LoadListOfNotifications() {
     int64_t now = NowTicks();
     for (int i = 0; i < amount; ++i) {
         std::string index = std::to_string(i);
-        LocalNotification entry{PlayerPrefs::GetString(Key("title_" + index)),
-                                PlayerPrefs::GetString(Key("message_" + index)),
-                                PlayerPrefs::GetString(Key("time_" + index)),
-                                PlayerPrefs::GetString(Key("uniqueID_" + index))};
+        LocalNotification entry{
+            PlayerPrefs::GetString(Key("title_" + index)), PlayerPrefs::GetString(Key("message_" + index)),
+            PlayerPrefs::GetString(Key("time_" + index)), PlayerPrefs::GetString(Key("uniqueID_" + index))};
         std::optional<int64_t> ticks = ParseTicks(entry.time);
         if (!ticks) {
             Log::Warning("Notification " + index + " has no readable time and is dropped");

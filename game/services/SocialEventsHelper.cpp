@@ -41,7 +41,8 @@ void SocialEventsHelper::CallCustomEvent_W_2_P(const std::string &nameEvent, con
         Log::Error("Social events: " + nameEvent + " needs an integer for " + name2Parameter);
         return;
     }
-    SocialSdk::LogAppEvent(nameEvent, std::nullopt, {{name1Parameter, parameter1}, {name2Parameter, std::to_string(value)}});
+    SocialSdk::LogAppEvent(nameEvent, std::nullopt,
+                           {{name1Parameter, parameter1}, {name2Parameter, std::to_string(value)}});
 }
 
 void SocialEventsHelper::StandardEvent(const std::string &nameEvent, const std::string &parameter) {

@@ -38,7 +38,8 @@ std::vector<ScheduledNotification> LocalNotifications::Scheduled() {
 std::vector<ScheduledNotification> LocalNotifications::TakeDue() {
     auto &list = S().scheduled;
     double now = Now();
-    auto end = std::find_if(list.begin(), list.end(), [now](const ScheduledNotification &n) { return n.fireTime > now; });
+    auto end =
+        std::find_if(list.begin(), list.end(), [now](const ScheduledNotification &n) { return n.fireTime > now; });
     std::vector<ScheduledNotification> due(list.begin(), end);
     list.erase(list.begin(), end);
     return due;

@@ -18,7 +18,7 @@ namespace {
 constexpr int GiftInterval = 14400;
 const char *const GiftClaimedKey = "giftClaimedAt";
 const char *const Regions[] = {"RU", "EN", "CN", "DE"};
-const char *const RewardNames[] = {"b1Reward", "b2Reward", "b3Reward", "b4Reward", "b5Reward",
+const char *const RewardNames[] = {"b1Reward", "b2Reward",   "b3Reward",   "b4Reward",   "b5Reward",
                                    "b6Reward", "glueReward", "goldReward", "paperReward"};
 
 struct DefaultKey {
@@ -49,9 +49,9 @@ const DefaultKey DefaultKeys[] = {
     {"availableTanks", "1,0,0,0,0,0,0,0,0", UserDataPermission::Private},
 };
 
-const std::pair<const char *, int> DefaultStatistics[] = {
-    {"AmountDamage", 0}, {"Level", 1},    {"Wins", 0},           {"Losses", 0},
-    {"GunsMade", 0},     {"GunsSold", 0}, {"UpgradeProgress", 0}};
+const std::pair<const char *, int> DefaultStatistics[] = {{"AmountDamage", 0},   {"Level", 1},    {"Wins", 0},
+                                                          {"Losses", 0},         {"GunsMade", 0}, {"GunsSold", 0},
+                                                          {"UpgradeProgress", 0}};
 
 json Good(const std::string &status = "GOOD") {
     return json{{"messageValue", status}};
@@ -153,10 +153,14 @@ json AppendReward(ServerFunctionContext &context, const FunctionArgs &args) {
         return Good("NO_REWARD");
     PendingReward::Amounts pending = PendingReward::BattleReward(context);
     pending[PendingReward::Gold] = 0;
-    const std::pair<const char *, int> sent[] = {
-        {"B1Reward", 0},   {"B2Reward", 1},    {"B3Reward", 2}, {"B4Reward", 3},
-        {"B5Reward", 4},   {"B6Reward", 5},    {"GlueReward", PendingReward::Glue},
-        {"PaperReward", PendingReward::Paper}};
+    const std::pair<const char *, int> sent[] = {{"B1Reward", 0},
+                                                 {"B2Reward", 1},
+                                                 {"B3Reward", 2},
+                                                 {"B4Reward", 3},
+                                                 {"B5Reward", 4},
+                                                 {"B6Reward", 5},
+                                                 {"GlueReward", PendingReward::Glue},
+                                                 {"PaperReward", PendingReward::Paper}};
     int multiplier = 0;
     for (int m = 1; m <= 4 && multiplier == 0; ++m) {
         bool matches = true;
@@ -168,8 +172,8 @@ json AppendReward(ServerFunctionContext &context, const FunctionArgs &args) {
     }
     std::string status = multiplier ? "GOOD" : "ADJUSTED";
     for (int &amount : pending)
-        amount = static_cast<int>(std::min<long long>(static_cast<long long>(amount) * std::max(1, multiplier),
-                                                      INT32_MAX));
+        amount =
+            static_cast<int>(std::min<long long>(static_cast<long long>(amount) * std::max(1, multiplier), INT32_MAX));
     Credit(context, pending);
     PendingReward::ClearBattleReward(context);
     context.Log("credited x" + std::to_string(std::max(1, multiplier)));
@@ -216,8 +220,9 @@ json GetGoldsGift(ServerFunctionContext &context, const FunctionArgs &) {
 
 json GetUserVirtualCurrency(ServerFunctionContext &context, const FunctionArgs &args) {
     std::string other = args.Text("OtherPlayerId");
-    json answer = {{"b1", 0}, {"b2", 0}, {"b3", 0}, {"b4", 0}, {"b5", 0}, {"b6", 0},
-                   {"glueCurrency", 0}, {"paperCurrency", 0}, {"goldCurrency", 0}};
+    json answer = {{"b1", 0},          {"b2", 0}, {"b3", 0},           {"b4", 0},
+                   {"b5", 0},          {"b6", 0}, {"glueCurrency", 0}, {"paperCurrency", 0},
+                   {"goldCurrency", 0}};
     if (!context.PlayerExists(other)) {
         answer["messageValue"] = "NO_PLAYER";
         return answer;

@@ -79,10 +79,10 @@ protected:
 
 TEST_F(AccountFunctions, LoginAloneMakesACompleteAccountThatTheCreationStepsFinish) {
     std::string ticket = Login("device-1");
-    const char *keys[] = {"IconID",       "Region",     "playerVersion", "Visibility",  "OpenCells",
-                          "TimeBasaGun",  "InvestigateGun", "CompleteData", "TimeGiftDay", "tutorialMenu",
-                          "countСollectionGun", "hasReward", "newLevel", "currentPen", "currentTank",
-                          "availablePens", "availableTanks", "OpenBasaGun"};
+    const char *keys[] = {
+        "IconID",         "Region",       "playerVersion", "Visibility",    "OpenCells",          "TimeBasaGun",
+        "InvestigateGun", "CompleteData", "TimeGiftDay",   "tutorialMenu",  "countСollectionGun", "hasReward",
+        "newLevel",       "currentPen",   "currentTank",   "availablePens", "availableTanks",     "OpenBasaGun"};
     for (const char *key : keys)
         EXPECT_NE(Data(ticket, key), "<absent>") << key;
     EXPECT_EQ(Data(ticket, "CompleteData"), "false");
@@ -227,15 +227,13 @@ TEST_F(AccountFunctions, EquipOnlyOwnGuns) {
     struct Case {
         std::string remove, equip, status, myEquipped;
     } cases[] = {
-        {myGun, theirGun, "NOT_OWNER", myGun},
-        {"none", "no-such-id", "NOT_OWNER", myGun},
-        {myGun, second, "GOOD", second},
-        {"stale-id", myGun, "GOOD", myGun},
+        {myGun, theirGun, "NOT_OWNER", myGun}, {"none", "no-such-id", "NOT_OWNER", myGun},
+        {myGun, second, "GOOD", second},       {"stale-id", myGun, "GOOD", myGun},
         {myGun, myGun, "GOOD", myGun},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(Function(mine, "EquipeWeapon", {{"InstanceItemIDRemove", c.remove}, {"InstanceItemIDEquipe", c.equip}})
-                      ["messageValue"],
+        EXPECT_EQ(Function(mine, "EquipeWeapon",
+                           {{"InstanceItemIDRemove", c.remove}, {"InstanceItemIDEquipe", c.equip}})["messageValue"],
                   c.status)
             << c.equip;
         int equipped = 0;
@@ -261,7 +259,6 @@ TEST_F(AccountFunctions, OtherPlayersBalancesFollowTheirVisibility) {
     json hidden = Function(viewer, "GetUserVirtualCurrency", {{"OtherPlayerId", PlayerOf(owner)}});
     EXPECT_EQ(hidden["paperCurrency"], 0);
     EXPECT_EQ(hidden["b3"], 0);
-    EXPECT_EQ(Function(viewer, "GetUserVirtualCurrency", {{"OtherPlayerId", "nobody"}})["messageValue"],
-              "NO_PLAYER");
+    EXPECT_EQ(Function(viewer, "GetUserVirtualCurrency", {{"OtherPlayerId", "nobody"}})["messageValue"], "NO_PLAYER");
 }
 } // namespace

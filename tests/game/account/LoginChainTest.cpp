@@ -73,8 +73,8 @@ TEST(LoginChain, StatusLinesInOrder) {
         } else {
             game.Boot();
         }
-        ASSERT_TRUE(Engine::RunUntil([&] { return game.Login() && game.Login()->statusLine == "network_loadMessage7"; },
-                                     30.0f))
+        ASSERT_TRUE(
+            Engine::RunUntil([&] { return game.Login() && game.Login()->statusLine == "network_loadMessage7"; }, 30.0f))
             << c.what;
         EXPECT_EQ(game.Login()->progressSteps, c.steps) << c.what;
     }

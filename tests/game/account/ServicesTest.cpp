@@ -46,7 +46,7 @@ TEST_F(NotificationFixture, ListSurvivesARestartWithoutItsPastEntries) {
     m = Start();
     EXPECT_EQ(Ids(m), (std::vector<std::string>{"gift", "oldLogin1"}));
     EXPECT_EQ(m->localNotifications[1].title, "t1");
-    EXPECT_TRUE(LocalNotifications::Scheduled().empty()); // nothing is scheduled at start-up
+    EXPECT_TRUE(LocalNotifications::Scheduled().empty());         // nothing is scheduled at start-up
     EXPECT_EQ(PlayerPrefs::GetInt("notifications_v2_Amount"), 3); // rewritten at the next save only
 }
 
