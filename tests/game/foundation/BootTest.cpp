@@ -73,7 +73,8 @@ TEST_F(Boot, TheAspectGate) {
         StartupManager *startup = FindObjectOfType<StartupManager>();
         EXPECT_EQ(startup->windowWarningScreen->activeSelf(), c.refused) << c.width;
         EXPECT_EQ(startup->particle->activeSelf(), !c.refused) << c.width;
-        EXPECT_EQ(log.Contains("InitializationPlayer::StartInit"), !c.refused) << c.width;
+        // The login chain takes over: on a first run it asks for the tutorial scene.
+        EXPECT_EQ(log.Contains("\"tutorial\""), !c.refused) << c.width;
         if (c.refused) {
             EXPECT_NE(startup->title->text.find("not tall enough"), std::string::npos);
         }
@@ -100,6 +101,6 @@ TEST_F(Boot, ASecondPassHandsOverInItsFirstFrame) {
     Engine::RunFrames(1); // the boot scene loads at the end of this frame
     EXPECT_EQ(SceneManager::ActiveSceneName(), BootSceneName);
     Engine::RunFrames(1); // its Start runs the routine, which finds the localisation ready
-    EXPECT_TRUE(log.Contains("InitializationPlayer::StartInit"));
+    EXPECT_TRUE(log.Contains("\"tutorial\"")); // the first-run login chain asked for the tutorial
     EXPECT_EQ(FindObjectsOfType<LocalizationManager>().size(), 1u);
 }
