@@ -171,6 +171,9 @@ void DesktopWindow::Close() {
     impl->renderer = nullptr;
     impl->window = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // The last user of SDL also lets go of what SDL itself keeps (its system bus connection).
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+        SDL_Quit();
     Application::isHeadless = true;
 }
 

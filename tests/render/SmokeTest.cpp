@@ -61,6 +61,10 @@ TEST(DesktopWindowSmoke, DrawsTheSceneInARealWindow) {
     args.push_back(SMOKE_WINDOW);
     args.push_back(shot.string());
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // The display's own libraries (the system bus client, unloaded drivers) keep memory to the end; leaks in
+    // the drawing code are looked for by the tests that run it in this process.
+    const char *asan = std::getenv("ASAN_OPTIONS");
+    ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
     ASSERT_EQ(Spawn(args), 0);
 
     SDL_Surface *loaded = SDL_LoadBMP(shot.string().c_str());
