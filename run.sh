@@ -5,5 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTANKS_TESTS=OFF -DTANKS_BENCH=OFF >/dev/null
-cmake --build build/release --target tanks
+cmake --build build/release --target tanks tanks-server
 exec build/release/app/tanks "$@"

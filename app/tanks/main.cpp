@@ -3,13 +3,12 @@
 #include <thread>
 
 #include "Options.h"
+#include "Services.h"
 #include "engine/Engine.h"
+#include "game/scenes/FoundationScenes.h"
 
 namespace {
-void RegisterScenes() {
-    // The game's scenes are not built yet: an empty scene stands in for them.
-    SceneManager::RegisterScene("empty", [] { GameObject::Create("Main Camera")->AddComponent<Camera>(); });
-}
+void RegisterScenes() { RegisterFoundationScenes(); }
 
 // Headless: the virtual clock. With a run length it goes as fast as it can; without one it keeps
 // to real time so that it does not spin a core.
@@ -44,14 +43,27 @@ int main(int argc, char **argv) {
     Engine::Reset(seed);
     if (!options->dataDir.empty())
         Application::SetPersistentDataPath(options->dataDir);
+    if (!options->deviceId.empty())
+        SystemInfo::SetDeviceUniqueIdentifier(options->deviceId);
     Application::isHeadless = true;
     if (!options->headless)
         Log::Warning("This build has no window yet; running headless");
 
+    bool servicesUp = false;
+    if (options->server.empty()) {
+        servicesUp = Services::StartEmbedded(Application::persistentDataPath());
+    } else {
+        auto colon = options->server.rfind(':');
+        servicesUp =
+            Services::ConnectTo(options->server.substr(0, colon), std::stoi(options->server.substr(colon + 1)));
+    }
+    if (!servicesUp)
+        return 1;
+
     RegisterScenes();
-    Log::Info("Starting on an empty scene: the game's scenes are not part of this build yet");
-    Engine::Boot("empty");
+    Engine::Boot("loading");
     RunHeadless(*options);
     Engine::Shutdown();
+    Services::Stop();
     return 0;
 }

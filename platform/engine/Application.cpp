@@ -54,6 +54,13 @@ SystemLanguage FromLocale(const std::string &locale) {
         return SystemLanguage::French;
     if (code == "es")
         return SystemLanguage::Spanish;
+    if (code == "nl")
+        return SystemLanguage::Dutch;
+    if (code == "it")
+        return SystemLanguage::Italian;
+    // zh_TW and zh_HK are Traditional Chinese.
+    if (code == "zh" && locale.rfind("zh_TW", 0) != 0 && locale.rfind("zh_HK", 0) != 0)
+        return SystemLanguage::ChineseSimplified;
     if (locale.empty() || locale == "C" || locale == "POSIX")
         return SystemLanguage::Unknown;
     return SystemLanguage::Other;
@@ -102,6 +109,12 @@ const char *Application::LanguageName(SystemLanguage language) {
         return "French";
     case SystemLanguage::Spanish:
         return "Spanish";
+    case SystemLanguage::Dutch:
+        return "Dutch";
+    case SystemLanguage::Italian:
+        return "Italian";
+    case SystemLanguage::ChineseSimplified:
+        return "ChineseSimplified";
     case SystemLanguage::Other:
         return "Other";
     case SystemLanguage::Unknown:

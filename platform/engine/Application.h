@@ -2,7 +2,20 @@
 #include <functional>
 #include <string>
 
-enum class SystemLanguage { Unknown, English, Russian, Ukrainian, Belarusian, German, French, Spanish, Other };
+enum class SystemLanguage {
+    Unknown,
+    English,
+    Russian,
+    Ukrainian,
+    Belarusian,
+    German,
+    French,
+    Spanish,
+    Dutch,
+    Italian,
+    ChineseSimplified,
+    Other
+};
 
 // The application: its folders, focus and pause, quitting, links and the system language.
 class Application {

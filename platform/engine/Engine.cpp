@@ -129,6 +129,7 @@ void Engine::Reset(uint64_t seed) {
     MainThreadQueue::Dispatch(0.0);
     Input::Reset();
     Application::Reset();
+    SystemInfo::Reset();
     LayerMask::Reset();
     Time::deltaTime = Time::unscaledDeltaTime = Time::time = Time::unscaledTime = Time::fixedTime = 0.0f;
     Time::realtimeSinceStartup = 0.0;

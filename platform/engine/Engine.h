@@ -21,6 +21,7 @@
 #include "SceneManager.h"
 #include "Screen.h"
 #include "Singleton.h"
+#include "SystemInfo.h"
 #include "Time.h"
 #include "Transform.h"
 #include "World.h"

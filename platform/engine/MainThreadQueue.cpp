@@ -32,6 +32,12 @@ int MainThreadQueue::Dispatch(double nowUnscaled) {
     std::vector<Item> due;
     {
         std::lock_guard lock(queueMutex);
+        // A clock that starts again (a new run or test on the virtual clock) keeps what is queued
+        // at the same distance from now instead of leaving it far in the future.
+        double last = lastNow.load();
+        if (nowUnscaled < last)
+            for (auto& item : items)
+                item.due -= last - nowUnscaled;
         lastNow.store(nowUnscaled);
         std::vector<Item> later;
         for (auto &item : items)

@@ -143,3 +143,14 @@ TEST(MainThread, CallbacksRunAtDispatchAndDieWithTheirGuard) {
     Engine::RunFor(2.0f);
     EXPECT_EQ(ran, 1);
 }
+
+TEST(MainThread, ARestartedClockDoesNotStrandQueuedCallbacks) {
+    EngineContext ctx;
+    MainThreadQueue::Dispatch(100.0);
+    int ran = 0;
+    MainThreadQueue::Post([&] { ++ran; }, {}, 0.5);
+    MainThreadQueue::Dispatch(0.0); // the clock went back to 0
+    EXPECT_EQ(ran, 0);
+    MainThreadQueue::Dispatch(0.6);
+    EXPECT_EQ(ran, 1);
+}

@@ -1,0 +1,92 @@
+// tanks-server: the game backend (HTTP on PORT) and the relay (TCP on PORT + 1) in one process,
+// for several game clients on one machine or a network.
+#include <atomic>
+#include <charconv>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "engine/Application.h"
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "server/backend/BackendHttpServer.h"
+#include "server/backend/BackendService.h"
+#include "server/relay/RelayServer.h"
+#include "server/relay/RelayTcpServer.h"
+
+namespace {
+std::atomic<bool> stopping{false};
+void OnSignal(int) {
+    stopping = true;
+}
+
+const char *usage = "usage: tanks-server [--host ADDR] [--port PORT] [--data-dir DIR]\n"
+                    "  --host      address to listen on (default 127.0.0.1; 0.0.0.0 for a network)\n"
+                    "  --port      backend port; the relay listens on PORT + 1 (default 7070)\n"
+                    "  --data-dir  where the SQLite store lives (default the user data directory)\n";
+} // namespace
+
+int main(int argc, char **argv) {
+    std::string host = "127.0.0.1";
+    int port = 7070;
+    std::string dataDir = Application::persistentDataPath();
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        bool hasValue = i + 1 < argc;
+        if (a == "--host" && hasValue) {
+            host = argv[++i];
+        } else if (a == "--port" && hasValue) {
+            std::string v = argv[++i];
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), port);
+            if (ec != std::errc() || end != v.data() + v.size() || port <= 0 || port >= 65535) {
+                std::fprintf(stderr, "tanks-server: bad port %s\n%s", v.c_str(), usage);
+                return 2;
+            }
+        } else if (a == "--data-dir" && hasValue) {
+            dataDir = argv[++i];
+        } else if (a == "--help" || a == "-h") {
+            std::printf("%s", usage);
+            return 0;
+        } else {
+            std::fprintf(stderr, "tanks-server: unknown switch %s\n%s", a.c_str(), usage);
+            return 2;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+
+    BackendServiceOptions options;
+    options.databasePath = (std::filesystem::path(dataDir) / "server.sqlite").string();
+    options.seedDirectory = Files::PathOf("backend");
+    std::shared_ptr<BackendService> backend;
+    try {
+        backend = std::make_shared<BackendService>(options);
+    } catch (const std::exception &e) {
+        Log::Error(std::string("tanks-server: the backend could not start: ") + e.what());
+        return 1;
+    }
+    BackendHttpServer http(*backend);
+    if (!http.Start(host, port)) {
+        Log::Error("tanks-server: cannot listen on " + host + ":" + std::to_string(port));
+        return 1;
+    }
+    auto relay = std::make_shared<RelayServer>();
+    RelayTcpServer tcp(relay, 4);
+    if (!tcp.Start(host, static_cast<uint16_t>(port + 1))) {
+        Log::Error("tanks-server: cannot listen on " + host + ":" + std::to_string(port + 1));
+        return 1;
+    }
+    Log::Info("tanks-server: backend on " + host + ":" + std::to_string(http.Port()) + ", relay on " + host + ":" +
+              std::to_string(tcp.Port()) + ", store " + options.databasePath);
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    while (!stopping)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Log::Info("tanks-server: stopping");
+    tcp.Stop();
+    http.Stop();
+    return 0;
+}

@@ -1,0 +1,62 @@
+#include "Services.h"
+
+#include <filesystem>
+
+#include "backend/Backend.h"
+#include "backend/HttpBackendClient.h"
+#include "backend/InProcessBackendClient.h"
+#include "engine/Engine.h"
+#include "relay/Relay.h"
+#include "relay/TcpTransport.h"
+#include "server/backend/BackendService.h"
+#include "server/relay/InProcessTransport.h"
+#include "server/relay/RelayServer.h"
+
+namespace {
+// Both ends of the embedded relay follow the game clock, so a headless run repeats exactly.
+double GameClock() {
+    return 1.0 + Time::realtimeSinceStartup;
+}
+} // namespace
+
+bool Services::StartEmbedded(const std::string &dataDir) {
+    BackendServiceOptions options;
+    options.databasePath = (std::filesystem::path(dataDir) / "backend.sqlite").string();
+    options.seedDirectory = Files::PathOf("backend");
+    try {
+        backend = std::make_shared<BackendService>(options);
+    } catch (const std::exception &e) {
+        Log::Error(std::string("The embedded backend could not start: ") + e.what());
+        return false;
+    }
+    Backend::SetClient(std::make_shared<InProcessBackendClient>(backend));
+
+    relay = std::make_shared<RelayServer>(GameClock);
+    relay->SetLog([](const std::string &line) { Log::Warning("relay: " + line); });
+    auto client = std::make_shared<RelayClient>(GameClock);
+    std::weak_ptr<RelayServer> server = relay;
+    client->SetTransportFactory([server]() -> std::unique_ptr<wire::ClientTransport> {
+        auto s = server.lock();
+        return s ? std::make_unique<InProcessTransport>(s) : nullptr;
+    });
+    Relay::Install(client);
+    return true;
+}
+
+bool Services::ConnectTo(const std::string &host, int port) {
+    Backend::SetClient(std::make_shared<HttpBackendClient>(host, port));
+    auto client = std::make_shared<RelayClient>();
+    auto relayPort = static_cast<uint16_t>(port + 1);
+    client->SetTransportFactory([host, relayPort]() -> std::unique_ptr<wire::ClientTransport> {
+        return std::make_unique<TcpTransport>(host, relayPort);
+    });
+    Relay::Install(client);
+    return true;
+}
+
+void Services::Stop() {
+    Relay::Install(nullptr);
+    Backend::SetClient(nullptr);
+    relay.reset();
+    backend.reset();
+}

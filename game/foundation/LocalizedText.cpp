@@ -1,0 +1,12 @@
+#include "game/foundation/LocalizedText.h"
+
+#include "engine/GameObject.h"
+#include "game/foundation/LocalizationManager.h"
+#include "game/foundation/UiStandIns.h"
+
+void LocalizedText::Start() {
+    Text *text = GetComponent<Text>();
+    if (!text || !LocalizationManager::instance)
+        return;
+    text->text = LocalizationManager::instance->GetLocalizedValue(key);
+}

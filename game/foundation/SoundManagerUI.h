@@ -1,0 +1,25 @@
+#pragma once
+#include <array>
+#include <string>
+
+#include "engine/Component.h"
+
+// The menus' sounds, played by a code of two indexes, "clip,source" (such as "13,0"). It lives
+// with its scene; the next scene's copy takes over.
+class SoundManagerUI : public Component {
+public:
+    static inline SoundManagerUI *instance = nullptr;
+
+    int ctn = 0;
+    std::array<int, 2> auParametr{};
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // A malformed code (not two decimal integers) or an index outside the arrays logs an error
+    // and plays nothing.
+    void PlayAudioEvent(const std::string &parametr);
+
+    // Splits "clip,source"; false when the code is not exactly two decimal integers.
+    static bool ParseCode(const std::string &code, int &clip, int &source);
+};

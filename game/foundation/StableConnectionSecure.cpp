@@ -1,0 +1,117 @@
+#include "game/foundation/StableConnectionSecure.h"
+
+#include "engine/Engine.h"
+#include "game/foundation/LocalizationManager.h"
+#include "game/foundation/UiStandIns.h"
+#include "relay/Relay.h"
+
+namespace {
+constexpr const char *Overlay = "Windows over/blank at boot";
+constexpr const char *GoodIcon = "Windows over/blank at boot/sputnic";
+constexpr const char *BadIcon = "Windows over/blank at boot/bad_sputnic";
+constexpr const char *OverlayText = "Windows over/blank at boot/bad_sputnic/no connection/bg/Text";
+
+void SetActive(const char *path, bool value) {
+    if (GameObject *part = StableConnectionSecure::FindOverlayPart(path))
+        part->SetActive(value);
+    else
+        Log::Warning(std::string("The no-connection overlay part \"") + path + "\" is not in this scene");
+}
+} // namespace
+
+GameObject *StableConnectionSecure::FindOverlayPart(const std::string &path) {
+    GameObject *canvas = GameObject::Find("Canvas");
+    if (!canvas)
+        return nullptr;
+    Transform *part = canvas->transform()->Find(path);
+    return part ? part->gameObject() : nullptr;
+}
+
+void StableConnectionSecure::Awake() {
+    if (!ClaimPersistentInstance(instance, this))
+        return;
+    exitTime = resumeTime = NotSet;
+    readyToReloadGame = disconnectHappensOnReloadGame = isTimeOutListening = isReloadInvoked = false;
+    timeOutTimer = connectionTimeOut;
+}
+
+void StableConnectionSecure::OnDestroy() {
+    ReleaseInstance(instance, this);
+}
+
+void StableConnectionSecure::StartTimeOutListening() {
+    isTimeOutListening = true;
+    timeOutTimer = connectionTimeOut;
+}
+
+void StableConnectionSecure::StopTimeOutListening() {
+    isTimeOutListening = false;
+    SetActive(BadIcon, false);
+    SetActive(GoodIcon, true);
+    if (isReloadInvoked) {
+        SetActive(Overlay, false);
+        isReloadInvoked = false;
+        CancelInvoke();
+    }
+}
+
+void StableConnectionSecure::ReloadAllGame() {
+    if (SceneManager::ActiveSceneName() == "interface menu")
+        DestroyAllObjects();
+    else
+        Invoke("DestroyAllObjects", 1.5f, &StableConnectionSecure::DestroyAllObjects);
+}
+
+void StableConnectionSecure::DestroyAllObjects() {
+    for (const std::string &objectName : dontDestroyObjects) {
+        GameObject *target = GameObject::Find(objectName);
+        if (target == gameObject()) {
+            Log::Warning("The watchdog does not destroy its own object; it performs the reload");
+            continue;
+        }
+        if (target)
+            Object::Destroy(target);
+    }
+    readyToReloadGame = true;
+}
+
+void StableConnectionSecure::Update() {
+    if (readyToReloadGame) {
+        SceneManager::LoadScene("loading");
+        RelayClient &relay = Relay::Client();
+        disconnectHappensOnReloadGame = relay.IsConnectedOrConnecting();
+        if (disconnectHappensOnReloadGame)
+            relay.Disconnect();
+        readyToReloadGame = isReloadInvoked = isTimeOutListening = false;
+        return;
+    }
+    if (!isTimeOutListening || isReloadInvoked)
+        return;
+    timeOutTimer -= Time::deltaTime;
+    if (timeOutTimer >= 0.0f)
+        return;
+    Log::Info("TimeOutConnection detected");
+    isTimeOutListening = false;
+    SetActive(Overlay, true);
+    if (GameObject *label = FindOverlayPart(OverlayText))
+        if (Text *text = label->GetComponent<Text>(); text && LocalizationManager::instance)
+            text->text = LocalizationManager::instance->GetLocalizedValue("intestate_reconnect");
+    SetActive(BadIcon, true);
+    SetActive(GoodIcon, false);
+    isReloadInvoked = true;
+    Invoke("ReloadAllGame", 3.0f, &StableConnectionSecure::ReloadAllGame);
+}
+
+void StableConnectionSecure::OnApplicationFocus(bool focus) {
+    if (!focus)
+        exitTime = Time::realtimeSinceStartup;
+    else if (exitTime != NotSet)
+        resumeTime = Time::realtimeSinceStartup;
+    if (exitTime == NotSet || resumeTime == NotSet)
+        return;
+    double away = resumeTime - exitTime;
+    Log::Info("Time away from the game: " + std::to_string(away) + " s");
+    if (away > secureConnectionTime)
+        ReloadAllGame();
+    exitTime = resumeTime = NotSet;
+}

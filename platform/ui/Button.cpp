@@ -1,0 +1,6 @@
+#include "ui/Button.h"
+
+void Button::Press() {
+    if (isActiveAndEnabled() && IsInteractable())
+        onClick.Invoke();
+}

@@ -1,0 +1,452 @@
+#include "BackendService.h"
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+
+#include "BackendProtocol.h"
+#include "BackendSeed.h"
+#include "SqliteTransaction.h"
+#include "engine/Log.h"
+#include "functions/ServerFunctions.h"
+
+using nlohmann::json;
+using namespace BackendProtocol;
+
+namespace {
+// An answer with an error code; thrown inside a request, turned into the reply's "error".
+struct RequestError {
+    int code;
+    std::string message;
+};
+
+[[noreturn]] void Invalid(const std::string &message) {
+    throw RequestError{InvalidRequest, message};
+}
+
+const json &Field(const json &request, const char *name) {
+    auto found = request.find(name);
+    if (found == request.end())
+        Invalid(std::string("missing field '") + name + "'");
+    return *found;
+}
+
+std::string Text(const json &request, const char *name, size_t maxLength) {
+    const json &value = Field(request, name);
+    if (!value.is_string())
+        Invalid(std::string("field '") + name + "' must be a text");
+    const std::string &text = value.get_ref<const std::string &>();
+    if (text.empty() || text.size() > maxLength)
+        Invalid(std::string("field '") + name + "' must hold 1 to " + std::to_string(maxLength) + " bytes");
+    return text;
+}
+
+int64_t Integer(const json &request, const char *name, int64_t min, int64_t max, std::optional<int64_t> fallback) {
+    auto found = request.find(name);
+    if (found == request.end()) {
+        if (fallback)
+            return *fallback;
+        Invalid(std::string("missing field '") + name + "'");
+    }
+    if (!found->is_number_integer() || (found->is_number_unsigned() && found->get<uint64_t>() > INT64_MAX))
+        Invalid(std::string("field '") + name + "' must be an integer");
+    int64_t value = found->get<int64_t>();
+    if (value < min || value > max)
+        Invalid(std::string("field '") + name + "' must lie in " + std::to_string(min) + ".." + std::to_string(max));
+    return value;
+}
+
+// An optional list of texts; absent or empty means "all".
+std::vector<std::string> TextList(const json &request, const char *name) {
+    std::vector<std::string> list;
+    auto found = request.find(name);
+    if (found == request.end() || found->is_null())
+        return list;
+    if (!found->is_array() || found->size() > BackendService::MaxKeysPerRequest)
+        Invalid(std::string("field '") + name + "' must be a list of at most " +
+                std::to_string(BackendService::MaxKeysPerRequest) + " texts");
+    for (const json &entry : *found) {
+        if (!entry.is_string() || entry.get_ref<const std::string &>().empty() ||
+            entry.get_ref<const std::string &>().size() > BackendService::MaxKeyLength)
+            Invalid(std::string("field '") + name + "' must hold texts of 1 to " +
+                    std::to_string(BackendService::MaxKeyLength) + " bytes");
+        list.push_back(entry.get<std::string>());
+    }
+    return list;
+}
+
+size_t CodePoints(const std::string &text) {
+    return static_cast<size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+bool HasControlCharacters(const std::string &text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        unsigned char u = static_cast<unsigned char>(c);
+        return u < 0x20 || u == 0x7F;
+    });
+}
+
+json StatisticsJson(const std::map<std::string, int> &statistics) {
+    json list = json::array();
+    for (const auto &[name, value] : statistics)
+        list.push_back({{"name", name}, {"value", value}});
+    return list;
+}
+
+json LeaderboardJson(const std::vector<LeaderboardRow> &rows) {
+    json entries = json::array();
+    for (const LeaderboardRow &row : rows)
+        entries.push_back({{"position", row.position},
+                           {"playerId", row.playerId},
+                           {"displayName", row.displayName},
+                           {"value", row.value}});
+    return entries;
+}
+
+json ErrorReply(int code, const std::string &message) {
+    return {{"error", {{"code", code}, {"name", std::string(ErrorName(code))}, {"message", message}}}};
+}
+
+int64_t SystemNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+constexpr size_t MaxRecordedArguments = 4096;
+constexpr int MaxNesting = 32;
+} // namespace
+
+BackendService::BackendService(BackendServiceOptions options)
+    : clock(options.clock ? std::move(options.clock) : SystemNow), store(options.databasePath),
+      sessions(options.ticketLifetimeSeconds) {
+    if (!options.seedDirectory.empty())
+        BackendSeed::LoadIfEmpty(store, options.seedDirectory);
+    if (options.registerGameFunctions)
+        RegisterServerFunctions(functions);
+}
+
+void BackendService::AddFunction(const std::string &name, ServerFunction function) {
+    std::lock_guard lock(mutex);
+    functions.Add(name, std::move(function));
+}
+
+bool BackendService::SetBanned(const std::string &playerId, bool banned) {
+    std::lock_guard lock(mutex);
+    std::optional<AccountRecord> account = store.FindAccountByPlayer(playerId);
+    if (!account)
+        return false;
+    store.SetBanned(account->seq, banned);
+    if (banned)
+        sessions.Revoke(account->seq);
+    return true;
+}
+
+void BackendService::Inspect(const std::function<void(BackendStore &)> &fn) {
+    std::lock_guard lock(mutex);
+    fn(store);
+}
+
+std::string BackendService::Handle(std::string_view operation, std::string_view ticket, std::string_view body) {
+    json reply;
+    try {
+        // Deep nesting would make copying and writing the record recurse without bound.
+        json request = body.empty() ? json::object() : json::parse(body, [](int depth, json::parse_event_t, json &) {
+            if (depth > MaxNesting)
+                Invalid("the request is nested too deeply");
+            return true;
+        });
+        if (!request.is_object())
+            Invalid("the request must be a JSON object");
+        std::lock_guard lock(mutex);
+        reply = {{"data", Dispatch(operation, ticket, request)}};
+    } catch (const RequestError &e) {
+        reply = ErrorReply(e.code, e.message);
+    } catch (const json::parse_error &e) {
+        reply = ErrorReply(InvalidRequest, std::string("malformed JSON: ") + e.what());
+    } catch (const std::exception &e) {
+        Log::Error("Backend: " + std::string(operation) + " failed: " + e.what());
+        reply = ErrorReply(InternalError, "the service could not complete the request");
+    }
+    return reply.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+nlohmann::json BackendService::Dispatch(std::string_view operation, std::string_view ticket, const json &request) {
+    int64_t now = clock();
+    if (operation == Op::LoginWithDeviceId)
+        return Login(request, now);
+    // Check the operation before the ticket, so a client learns of a protocol mismatch plainly.
+    static const std::string_view known[] = {
+        Op::UpdateDisplayName,     Op::GetUserData,      Op::GetOtherUserData, Op::UpdateUserData,
+        Op::GetStatistics,         Op::UpdateStatistics, Op::GetLeaderboard,   Op::GetLeaderboardAroundPlayer,
+        Op::GetPlayerCombinedInfo, Op::GetUserInventory, Op::GetCatalogItems,  Op::GetTitleData,
+        Op::GetTitleNews,          Op::GetServerTime,    Op::ExecuteFunction};
+    if (std::find(std::begin(known), std::end(known), operation) == std::end(known))
+        throw RequestError{UnknownOperation, "unknown operation '" + std::string(operation.substr(0, 64)) + "'"};
+    AccountRecord caller = Authenticate(ticket, now);
+    if (operation == Op::UpdateDisplayName)
+        return UpdateDisplayName(caller, request);
+    if (operation == Op::GetUserData)
+        return GetUserData(caller, request);
+    if (operation == Op::GetOtherUserData)
+        return GetOtherUserData(caller, request);
+    if (operation == Op::UpdateUserData)
+        return UpdateUserData(caller, request, now);
+    if (operation == Op::GetStatistics)
+        return GetStatistics(caller, request);
+    if (operation == Op::UpdateStatistics)
+        return UpdateStatistics(caller, request);
+    if (operation == Op::GetLeaderboard)
+        return GetLeaderboard(request);
+    if (operation == Op::GetLeaderboardAroundPlayer)
+        return GetLeaderboardAroundPlayer(caller, request);
+    if (operation == Op::GetPlayerCombinedInfo)
+        return GetPlayerCombinedInfo(caller, request);
+    if (operation == Op::GetUserInventory)
+        return GetUserInventory(caller);
+    if (operation == Op::GetCatalogItems)
+        return GetCatalogItems();
+    if (operation == Op::GetTitleData)
+        return GetTitleData(request);
+    if (operation == Op::GetTitleNews)
+        return GetTitleNews(request);
+    if (operation == Op::GetServerTime)
+        return {{"time", now}};
+    return ExecuteFunction(caller, request, now);
+}
+
+AccountRecord BackendService::Authenticate(std::string_view ticket, int64_t now) {
+    std::optional<int64_t> account = ticket.empty() ? std::nullopt : sessions.Find(std::string(ticket), now);
+    std::optional<AccountRecord> record = account ? store.FindAccount(*account) : std::nullopt;
+    if (!record)
+        throw RequestError{NotAuthenticated, "missing, expired or unknown session ticket; log in again"};
+    if (record->banned)
+        throw RequestError{AccountBanned, "this account is banned"};
+    return *record;
+}
+
+nlohmann::json BackendService::Login(const json &request, int64_t now) {
+    std::string deviceId = Text(request, "deviceId", 128);
+    auto create = request.find("createAccount");
+    if (create != request.end() && !create->is_boolean())
+        Invalid("field 'createAccount' must be true or false");
+    bool mayCreate = create != request.end() && create->get<bool>();
+
+    bool created = false;
+    std::optional<AccountRecord> account = store.FindAccountByDevice(deviceId);
+    if (!account) {
+        if (!mayCreate)
+            throw RequestError{AccountNotFound, "no account for this device"};
+        SqliteTransaction transaction(store.Database());
+        account = store.CreateAccount(deviceId, now);
+        transaction.Commit();
+        created = true;
+    }
+    if (account->banned)
+        throw RequestError{AccountBanned, "this account is banned"};
+    return {{"playerId", account->playerId},
+            {"displayName", account->displayName},
+            {"newlyCreated", created},
+            {"sessionTicket", sessions.Issue(account->seq, now)}};
+}
+
+nlohmann::json BackendService::UpdateDisplayName(const AccountRecord &caller, const json &request) {
+    std::string name = Text(request, "displayName", MaxDisplayNameLength * 4);
+    size_t length = CodePoints(name);
+    if (length < MinDisplayNameLength || length > MaxDisplayNameLength || HasControlCharacters(name))
+        throw RequestError{InvalidDisplayName, "a display name holds " + std::to_string(MinDisplayNameLength) + " to " +
+                                                   std::to_string(MaxDisplayNameLength) + " printable characters"};
+    if (store.DisplayNameTaken(name, caller.seq))
+        throw RequestError{NameNotAvailable, "this display name is taken"};
+    store.SetDisplayName(caller.seq, name);
+    return {{"displayName", name}};
+}
+
+nlohmann::json BackendService::UserDataJson(const std::map<std::string, UserDataRecord> &data) {
+    json object = json::object();
+    for (const auto &[key, record] : data)
+        object[key] = {{"value", record.value}, {"public", record.isPublic}};
+    return object;
+}
+
+nlohmann::json BackendService::GetUserData(const AccountRecord &caller, const json &request) {
+    return {{"data", UserDataJson(store.UserData(caller.seq, TextList(request, "keys"), false))}};
+}
+
+AccountRecord BackendService::OtherPlayer(const json &request) {
+    std::optional<AccountRecord> other = store.FindAccountByPlayer(Text(request, "playerId", 64));
+    if (!other)
+        throw RequestError{AccountNotFound, "no such player"};
+    return *other;
+}
+
+nlohmann::json BackendService::GetOtherUserData(const AccountRecord &caller, const json &request) {
+    AccountRecord other = OtherPlayer(request);
+    bool publicOnly = other.seq != caller.seq;
+    // A banned player's data is withheld, as if the account were gone.
+    std::map<std::string, UserDataRecord> data;
+    if (!other.banned)
+        data = store.UserData(other.seq, TextList(request, "keys"), publicOnly);
+    return {{"playerId", other.playerId}, {"data", UserDataJson(data)}};
+}
+
+nlohmann::json BackendService::UpdateUserData(const AccountRecord &caller, const json &request, int64_t now) {
+    const json &data = Field(request, "data");
+    if (!data.is_object() || data.empty() || data.size() > MaxKeysPerRequest)
+        Invalid("field 'data' must be an object of 1 to " + std::to_string(MaxKeysPerRequest) + " texts");
+    bool isPublic = false;
+    if (auto permission = request.find("permission"); permission != request.end()) {
+        if (*permission == PublicPermission)
+            isPublic = true;
+        else if (*permission != PrivatePermission)
+            Invalid("field 'permission' must be \"Public\" or \"Private\"");
+    }
+    for (const auto &[key, value] : data.items()) {
+        if (key.empty() || key.size() > MaxKeyLength)
+            Invalid("a user data key holds 1 to " + std::to_string(MaxKeyLength) + " bytes");
+        if (!value.is_string() || value.get_ref<const std::string &>().size() > MaxValueLength)
+            Invalid("user data '" + key + "' must be a text of at most " + std::to_string(MaxValueLength) + " bytes");
+    }
+    SqliteTransaction transaction(store.Database());
+    for (const auto &[key, value] : data.items())
+        store.SetUserData(caller.seq, key, value.get<std::string>(), isPublic, now);
+    transaction.Commit();
+    return json::object();
+}
+
+nlohmann::json BackendService::GetStatistics(const AccountRecord &caller, const json &request) {
+    return {{"statistics", StatisticsJson(store.Statistics(caller.seq, TextList(request, "names")))}};
+}
+
+nlohmann::json BackendService::UpdateStatistics(const AccountRecord &caller, const json &request) {
+    const json &list = Field(request, "statistics");
+    if (!list.is_array() || list.empty() || list.size() > MaxKeysPerRequest)
+        Invalid("field 'statistics' must be a list of 1 to " + std::to_string(MaxKeysPerRequest) + " entries");
+    std::vector<std::pair<std::string, int>> values;
+    for (const json &entry : list) {
+        if (!entry.is_object())
+            Invalid("a statistic is an object {\"name\", \"value\"}");
+        values.emplace_back(Text(entry, "name", MaxKeyLength),
+                            static_cast<int>(Integer(entry, "value", INT32_MIN, INT32_MAX, std::nullopt)));
+    }
+    SqliteTransaction transaction(store.Database());
+    for (const auto &[name, value] : values)
+        store.SetStatistic(caller.seq, name, value);
+    transaction.Commit();
+    return json::object();
+}
+
+nlohmann::json BackendService::GetLeaderboard(const json &request) {
+    std::string statistic = Text(request, "statistic", MaxKeyLength);
+    int64_t start = Integer(request, "start", 0, INT32_MAX, 0);
+    int count = static_cast<int>(Integer(request, "count", 1, MaxPageSize, std::nullopt));
+    return {{"entries", LeaderboardJson(store.Leaderboard(statistic, start, count))}};
+}
+
+nlohmann::json BackendService::GetLeaderboardAroundPlayer(const AccountRecord &caller, const json &request) {
+    std::string statistic = Text(request, "statistic", MaxKeyLength);
+    int count = static_cast<int>(Integer(request, "count", 1, MaxPageSize, std::nullopt));
+    std::optional<int64_t> position = store.LeaderboardPosition(caller.seq, statistic);
+    if (!position)
+        return {{"entries", json::array()}};
+    // The player sits in the middle of the window, which slides inwards at either end of the board.
+    int64_t start = std::max<int64_t>(0, *position - (count - 1) / 2);
+    std::vector<LeaderboardRow> rows = store.Leaderboard(statistic, start, count);
+    if (static_cast<int>(rows.size()) < count && start > 0) {
+        start = std::max<int64_t>(0, start - (count - static_cast<int>(rows.size())));
+        rows = store.Leaderboard(statistic, start, count);
+    }
+    return {{"entries", LeaderboardJson(rows)}};
+}
+
+nlohmann::json BackendService::GetPlayerCombinedInfo(const AccountRecord &caller, const json &request) {
+    AccountRecord other = OtherPlayer(request);
+    std::map<std::string, UserDataRecord> data;
+    std::map<std::string, int> statistics;
+    if (!other.banned) {
+        data = store.UserData(other.seq, {}, other.seq != caller.seq);
+        statistics = store.Statistics(other.seq, {});
+    }
+    return {{"playerId", other.playerId},
+            {"displayName", other.banned ? std::string() : other.displayName},
+            {"userData", UserDataJson(data)},
+            {"statistics", StatisticsJson(statistics)}};
+}
+
+nlohmann::json BackendService::GetUserInventory(const AccountRecord &caller) {
+    json items = json::array();
+    for (const ItemRecord &item : store.Items(caller.seq))
+        items.push_back({{"instanceId", item.instanceId}, {"itemId", item.itemId}, {"customData", item.customData}});
+    json currencies = json::array();
+    for (const auto &[code, amount] : store.Balances(caller.seq))
+        currencies.push_back({{"code", code}, {"amount", amount}});
+    return {{"items", items}, {"virtualCurrency", currencies}};
+}
+
+nlohmann::json BackendService::GetCatalogItems() {
+    json items = json::array();
+    for (const CatalogRecord &item : store.Catalog()) {
+        json prices = json::object();
+        for (const auto &[code, amount] : item.prices)
+            prices[code] = amount;
+        items.push_back({{"itemId", item.itemId}, {"displayName", item.displayName}, {"prices", prices}});
+    }
+    return {{"items", items}};
+}
+
+nlohmann::json BackendService::GetTitleData(const json &request) {
+    return {{"data", store.TitleData(TextList(request, "keys"))}};
+}
+
+nlohmann::json BackendService::GetTitleNews(const json &request) {
+    json news = json::array();
+    for (const NewsRecord &item : store.News(static_cast<int>(Integer(request, "count", 1, MaxPageSize, 10))))
+        news.push_back({{"title", item.title}, {"body", item.body}, {"date", item.date}});
+    return {{"news", news}};
+}
+
+nlohmann::json BackendService::ExecuteFunction(const AccountRecord &caller, const json &request, int64_t now) {
+    const json &nameField = Field(request, "name");
+    std::string name = nameField.is_string() ? nameField.get<std::string>() : std::string();
+    if (!ServerFunctionRegistry::ValidName(name))
+        Invalid("field 'name' must be a function name");
+    const ServerFunction *function = functions.Find(name);
+    if (!function)
+        throw RequestError{FunctionNotFound, "no server function '" + name + "'"};
+    json arguments = request.contains("arguments") ? request["arguments"] : json();
+    std::string recorded = arguments.dump(-1, ' ', false, json::error_handler_t::replace);
+    if (recorded.size() > MaxRecordedArguments)
+        recorded.resize(MaxRecordedArguments);
+
+    RequestError failure{FunctionFailed, ""};
+    try {
+        FunctionArgs args(std::move(arguments));
+        SqliteTransaction transaction(store.Database());
+        store.Database().Execute("SAVEPOINT call");
+        ServerFunctionContext context(store, caller, now);
+        json result = (*function)(context, args);
+        if (!result.is_object())
+            throw std::logic_error("the function answered no JSON object");
+        if (context.Refused())
+            store.Database().Execute("ROLLBACK TO call");
+        store.Database().Execute("RELEASE call");
+        std::string outcome = result.contains("messageValue") && result["messageValue"].is_string()
+                                  ? result["messageValue"].get<std::string>()
+                                  : std::string();
+        store.RecordEvent(caller.seq, name, recorded, outcome, now);
+        transaction.Commit();
+        return {{"result", result}, {"logs", context.Logs()}};
+    } catch (const FunctionArgumentError &e) {
+        failure = {InvalidRequest, name + ": " + e.what()};
+    } catch (const SqliteError &) {
+        throw;
+    } catch (const std::exception &e) {
+        Log::Error("Backend: server function " + name + " failed: " + e.what());
+        failure = {FunctionFailed, name + " failed"};
+    }
+    // The call's own transaction is gone; the failure is still recorded.
+    SqliteTransaction transaction(store.Database());
+    store.RecordEvent(caller.seq, name, recorded, "error: " + failure.message, now);
+    transaction.Commit();
+    throw failure;
+}

@@ -1,0 +1,74 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "BackendStore.h"
+#include "SessionTable.h"
+#include "functions/ServerFunctionRegistry.h"
+
+struct BackendServiceOptions {
+    // The SQLite store file; created when missing.
+    std::string databasePath;
+    // Seed files loaded into an empty store (BackendSeed); empty: none.
+    std::string seedDirectory;
+    // Server time in Unix seconds; the system clock when unset.
+    std::function<int64_t()> clock;
+    int64_t ticketLifetimeSeconds = 24 * 60 * 60;
+    // Registers the game's server-side functions (RegisterServerFunctions); tests may start without them.
+    bool registerGameFunctions = true;
+};
+
+// The game-backend service behind both transports. Handle takes one request (operation, session ticket,
+// JSON body text; see BackendProtocol.h) and returns the reply text. Thread-safe: requests are applied
+// one at a time, each in its own SQLite transaction.
+class BackendService {
+public:
+    explicit BackendService(BackendServiceOptions options);
+
+    std::string Handle(std::string_view operation, std::string_view ticket, std::string_view body);
+
+    // Adds a server-side function; call before serving requests.
+    void AddFunction(const std::string &name, ServerFunction function);
+    // Operator actions, not on the wire. False when the player does not exist.
+    bool SetBanned(const std::string &playerId, bool banned);
+    // Runs fn on the store under the service lock (inspection by tools and tests).
+    void Inspect(const std::function<void(BackendStore &)> &fn);
+
+    static constexpr size_t MaxKeyLength = 64;
+    static constexpr size_t MaxValueLength = 16 * 1024;
+    static constexpr size_t MaxKeysPerRequest = 64;
+    static constexpr size_t MinDisplayNameLength = 3;
+    static constexpr size_t MaxDisplayNameLength = 25;
+    static constexpr int MaxPageSize = 100;
+
+private:
+    nlohmann::json Dispatch(std::string_view operation, std::string_view ticket, const nlohmann::json &request);
+    AccountRecord Authenticate(std::string_view ticket, int64_t now);
+    nlohmann::json Login(const nlohmann::json &request, int64_t now);
+    nlohmann::json UpdateDisplayName(const AccountRecord &caller, const nlohmann::json &request);
+    nlohmann::json GetUserData(const AccountRecord &caller, const nlohmann::json &request);
+    nlohmann::json GetOtherUserData(const AccountRecord &caller, const nlohmann::json &request);
+    nlohmann::json UpdateUserData(const AccountRecord &caller, const nlohmann::json &request, int64_t now);
+    nlohmann::json GetStatistics(const AccountRecord &caller, const nlohmann::json &request);
+    nlohmann::json UpdateStatistics(const AccountRecord &caller, const nlohmann::json &request);
+    nlohmann::json GetLeaderboard(const nlohmann::json &request);
+    nlohmann::json GetLeaderboardAroundPlayer(const AccountRecord &caller, const nlohmann::json &request);
+    nlohmann::json GetPlayerCombinedInfo(const AccountRecord &caller, const nlohmann::json &request);
+    nlohmann::json GetUserInventory(const AccountRecord &caller);
+    nlohmann::json GetCatalogItems();
+    nlohmann::json GetTitleData(const nlohmann::json &request);
+    nlohmann::json GetTitleNews(const nlohmann::json &request);
+    nlohmann::json ExecuteFunction(const AccountRecord &caller, const nlohmann::json &request, int64_t now);
+    AccountRecord OtherPlayer(const nlohmann::json &request);
+    nlohmann::json UserDataJson(const std::map<std::string, UserDataRecord> &data);
+
+    std::mutex mutex;
+    std::function<int64_t()> clock;
+    BackendStore store;
+    SessionTable sessions;
+    ServerFunctionRegistry functions;
+};

@@ -1,0 +1,62 @@
+#include "SqliteDatabase.h"
+
+#include <sqlite3.h>
+
+SqliteDatabase::SqliteDatabase(const std::string &path) {
+    int code =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (code != SQLITE_OK) {
+        std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+        sqlite3_close(db);
+        throw SqliteError("cannot open database '" + path + "': " + message);
+    }
+    sqlite3_busy_timeout(db, 5000);
+    Execute("PRAGMA journal_mode=WAL");
+    // WAL with NORMAL sync stays consistent after a crash; a power cut may lose the last commits.
+    Execute("PRAGMA synchronous=NORMAL");
+    Execute("PRAGMA foreign_keys=ON");
+}
+
+SqliteDatabase::~SqliteDatabase() {
+    for (auto &[sql, statement] : statements)
+        sqlite3_finalize(statement);
+    sqlite3_close(db);
+}
+
+void SqliteDatabase::Execute(const std::string &sql) {
+    char *error = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string message = error ? error : "unknown error";
+        sqlite3_free(error);
+        throw SqliteError(message);
+    }
+}
+
+SqliteStatement SqliteDatabase::Prepare(const std::string &sql) {
+    auto found = statements.find(sql);
+    if (found == statements.end()) {
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement,
+                               nullptr) != SQLITE_OK)
+            throw SqliteError(std::string("prepare: ") + sqlite3_errmsg(db));
+        found = statements.emplace(sql, statement).first;
+    }
+    return SqliteStatement(db, found->second);
+}
+
+int64_t SqliteDatabase::LastInsertId() const {
+    return sqlite3_last_insert_rowid(db);
+}
+
+int SqliteDatabase::Changes() const {
+    return sqlite3_changes(db);
+}
+
+int SqliteDatabase::UserVersion() {
+    SqliteStatement statement = Query("PRAGMA user_version");
+    return statement.Step() ? static_cast<int>(statement.Int(0)) : 0;
+}
+
+void SqliteDatabase::SetUserVersion(int version) {
+    Execute("PRAGMA user_version=" + std::to_string(version));
+}

@@ -1,0 +1,43 @@
+#pragma once
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+
+#include "SqliteStatement.h"
+
+class SqliteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One SQLite connection in WAL mode with a cache of prepared statements. Not thread-safe: its owner
+// serialises access. Every value reaches SQL through bound parameters.
+class SqliteDatabase {
+public:
+    explicit SqliteDatabase(const std::string &path);
+    ~SqliteDatabase();
+    SqliteDatabase(const SqliteDatabase &) = delete;
+    SqliteDatabase &operator=(const SqliteDatabase &) = delete;
+
+    // Runs SQL text that takes no parameters (schema, pragmas, transaction control).
+    void Execute(const std::string &sql);
+
+    template <class... Args> SqliteStatement Query(const std::string &sql, const Args &...args) {
+        SqliteStatement statement = Prepare(sql);
+        int index = 1;
+        (statement.Bind(index++, args), ...);
+        return statement;
+    }
+
+    template <class... Args> void Run(const std::string &sql, const Args &...args) { Query(sql, args...).Run(); }
+
+    int64_t LastInsertId() const;
+    int Changes() const;
+    int UserVersion();
+    void SetUserVersion(int version);
+
+private:
+    SqliteStatement Prepare(const std::string &sql);
+    struct sqlite3 *db = nullptr;
+    std::unordered_map<std::string, struct sqlite3_stmt *> statements;
+};

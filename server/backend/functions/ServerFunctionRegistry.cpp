@@ -1,0 +1,31 @@
+#include "ServerFunctionRegistry.h"
+
+#include <stdexcept>
+
+bool ServerFunctionRegistry::ValidName(const std::string &name) {
+    if (name.empty() || name.size() > 64)
+        return false;
+    for (char c : name)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+            return false;
+    return true;
+}
+
+void ServerFunctionRegistry::Add(const std::string &name, ServerFunction function) {
+    if (!ValidName(name))
+        throw std::logic_error("invalid server function name '" + name + "'");
+    if (!function || !functions.emplace(name, std::move(function)).second)
+        throw std::logic_error("server function '" + name + "' registered twice or empty");
+}
+
+const ServerFunction *ServerFunctionRegistry::Find(const std::string &name) const {
+    auto found = functions.find(name);
+    return found == functions.end() ? nullptr : &found->second;
+}
+
+std::vector<std::string> ServerFunctionRegistry::Names() const {
+    std::vector<std::string> names;
+    for (const auto &[name, function] : functions)
+        names.push_back(name);
+    return names;
+}

@@ -1,0 +1,30 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "FunctionArgs.h"
+#include "ServerFunctionContext.h"
+
+// A server-side function: reads its arguments, works through the context and answers a JSON object
+// (its "messageValue" says how it went). Throwing FunctionArgumentError answers InvalidRequest; any
+// other exception answers FunctionFailed; both undo the call's writes.
+using ServerFunction = std::function<nlohmann::json(ServerFunctionContext &context, const FunctionArgs &args)>;
+
+// Named server-side functions. Filled before the service starts serving; read-only afterwards.
+class ServerFunctionRegistry {
+public:
+    // A name is letters, digits and '_', at most 64 characters; a second function of one name is a
+    // programming error (std::logic_error).
+    void Add(const std::string &name, ServerFunction function);
+    const ServerFunction *Find(const std::string &name) const;
+    std::vector<std::string> Names() const;
+
+    static bool ValidName(const std::string &name);
+
+private:
+    std::map<std::string, ServerFunction> functions;
+};

@@ -1,0 +1,8 @@
+#include "ServerFunctions.h"
+
+#include "ServerFunctionRegistry.h"
+
+void RegisterServerFunctions(ServerFunctionRegistry &registry) {
+    // The subsystems' Register...Functions(registry) calls go here.
+    (void)registry;
+}

@@ -1,0 +1,42 @@
+#include "InProcessTransport.h"
+
+#include <mutex>
+
+class InProcessTransport::Sink : public PeerSink {
+public:
+    explicit Sink(Events events) : events(std::move(events)) {}
+    void Send(std::shared_ptr<const std::vector<uint8_t>> payload) override {
+        std::lock_guard lock(mutex);
+        if (events.message)
+            events.message(*payload);
+    }
+    void Detach() {
+        std::lock_guard lock(mutex);
+        events = {};
+    }
+
+private:
+    std::mutex mutex;
+    Events events;
+};
+
+void InProcessTransport::Open(Events events) {
+    auto opened = events.opened;
+    sink = std::make_shared<Sink>(std::move(events));
+    peer = server->Connect(sink);
+    if (opened)
+        opened();
+}
+
+void InProcessTransport::Send(std::vector<uint8_t> payload) {
+    if (peer)
+        server->Receive(peer, payload.data(), payload.size());
+}
+
+void InProcessTransport::Close() {
+    if (!peer)
+        return;
+    sink->Detach();
+    server->Disconnect(peer);
+    peer = 0;
+}

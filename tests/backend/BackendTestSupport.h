@@ -1,0 +1,88 @@
+#pragma once
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+#include "engine/MainThreadQueue.h"
+#include "server/backend/BackendService.h"
+
+// A store file of its own, removed with its WAL files afterwards.
+class TempStore {
+public:
+    TempStore() {
+        static std::atomic<int> counter{0};
+        path = (std::filesystem::temp_directory_path() /
+                ("tanks-backend-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".db"))
+                   .string();
+        Remove();
+    }
+    ~TempStore() { Remove(); }
+    const std::string &Path() const { return path; }
+
+private:
+    void Remove() {
+        for (const char *suffix : {"", "-wal", "-shm"})
+            std::filesystem::remove(path + suffix);
+    }
+    std::string path;
+};
+
+// A server clock that tests move by hand.
+struct TestClock {
+    std::shared_ptr<std::atomic<int64_t>> now = std::make_shared<std::atomic<int64_t>>(1700000000);
+    std::function<int64_t()> Function() const {
+        return [now = now] { return now->load(); };
+    }
+};
+
+// Test-only server functions over the currencies and the inventory.
+inline void AddTestFunctions(BackendService &service) {
+    // {"code", "amount"}: changes one balance, refused when it would fall below zero.
+    service.AddFunction("TestChange", [](ServerFunctionContext &context, const FunctionArgs &args) {
+        std::string code = args.Text("code");
+        if (!context.ChangeBalance(code, args.Int("amount")))
+            return context.Refuse("MONEY_PROBLEM");
+        context.Log("balance");
+        context.Log(std::to_string(context.Balance(code)));
+        return nlohmann::json{{"messageValue", "GOOD"}, {"balance", context.Balance(code)}};
+    });
+    // {"glue", "gold"}: gives glue, then pays gold; a short purchase must leave the glue untouched too.
+    service.AddFunction("TestBuy", [](ServerFunctionContext &context, const FunctionArgs &args) {
+        context.ChangeBalance("GL", args.Int("glue"));
+        context.SetUserData("lastPurchase", std::to_string(context.Now()));
+        if (!context.Pay({{"GO", args.Int("gold")}}))
+            return context.Refuse("MONEY_PROBLEM");
+        return nlohmann::json{{"messageValue", "GOOD"}};
+    });
+    // Writes, then fails: nothing may be kept.
+    service.AddFunction("TestThrow", [](ServerFunctionContext &context, const FunctionArgs &) -> nlohmann::json {
+        context.SetUserData("written", "yes");
+        throw std::runtime_error("broken on purpose");
+    });
+    // {"itemId", "name"}: grants an item carrying the name.
+    service.AddFunction("TestGrant", [](ServerFunctionContext &context, const FunctionArgs &args) {
+        ItemRecord item =
+            context.GrantItem(args.Text("itemId"), {{"GunName", args.Text("name")}, {"equiped", "false"}});
+        return nlohmann::json{{"messageValue", "GOOD"}, {"instanceId", item.instanceId}};
+    });
+}
+
+inline std::string SeedDirectory() {
+    return std::string(TANKS_DATA_DIR) + "/backend";
+}
+
+// Runs the game thread's dispatch until done() holds, for a bounded while.
+template <class Done> bool PumpUntil(Done done) {
+    for (int i = 0; i < 5000; ++i) {
+        MainThreadQueue::Dispatch();
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}

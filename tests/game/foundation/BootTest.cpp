@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "engine/EngineContext.h"
+#include "game/foundation/GDPR.h"
+#include "game/foundation/LocalizationManager.h"
+#include "game/foundation/SaveManager.h"
+#include "game/foundation/StartupManager.h"
+#include "game/foundation/UiStandIns.h"
+#include "game/scenes/FoundationScenes.h"
+#include "game/services/AdsManager.h"
+
+namespace {
+class Boot : public testing::Test {
+protected:
+    void SetUp() override { Application::SetStreamingAssetsPath(TANKS_DATA_DIR); }
+    void TearDown() override {
+        Application::SetStreamingAssetsPath("");
+        Screen::SetResolution(1080, 1920);
+        AudioListener::volume = 1.0f;
+        SaveManager::globals = GlobalsVar();
+    }
+    // A start of the application, as the game program makes it.
+    void StartApplication() {
+        Engine::Reset();
+        RegisterFoundationScenes();
+        Engine::Boot("loading");
+        Engine::RunFrames(3);
+    }
+    EngineContext ctx;
+};
+} // namespace
+
+TEST_F(Boot, ConsentIsAskedUntilAnsweredAndReachesTheAds) {
+    struct Case {
+        void (GDPR::*answer)();
+        bool personalised;
+    } cases[] = {{&GDPR::onYesClick, true}, {&GDPR::onNoClick, false}, {nullptr, false}};
+    for (auto &c : cases) {
+        PlayerPrefs::DeleteAll();
+        StartApplication();
+        ASSERT_EQ(SceneManager::ActiveSceneName(), "GDPR");
+        GDPR *gdpr = FindObjectOfType<GDPR>();
+        EXPECT_EQ(gdpr->mainText->text.rfind(GDPR::LeadIn, 0), 0u);
+        if (c.answer) {
+            (gdpr->*c.answer)();
+            EXPECT_FALSE(gdpr->mainPanel->activeSelf());
+            EXPECT_TRUE((c.personalised ? gdpr->yesPanel : gdpr->noPanel)->activeSelf());
+        }
+        gdpr->onCloseClick();
+        Engine::RunFrames(2);
+        EXPECT_EQ(SceneManager::ActiveSceneName(), BootSceneName);
+        ASSERT_NE(AdsManager::instance, nullptr);
+        EXPECT_EQ(AdsManager::instance->personalisedAds, c.personalised);
+
+        // The next start skips the consent screen only once it was answered.
+        PlayerPrefs::Save();
+        StartApplication();
+        EXPECT_EQ(SceneManager::ActiveSceneName(), c.answer ? BootSceneName : "GDPR");
+    }
+}
+
+TEST_F(Boot, TheAspectGate) {
+    struct Case {
+        int width, height;
+        bool refused;
+    } cases[] = {{650, 1000, true}, {649, 1000, false}, {1080, 1920, false}, {768, 1024, true}};
+    PlayerPrefs::SetInt("result_gdpr", 1);
+    for (auto &c : cases) {
+        Screen::SetResolution(c.width, c.height);
+        LogCapture log;
+        StartApplication();
+        ASSERT_EQ(SceneManager::ActiveSceneName(), BootSceneName);
+        StartupManager *startup = FindObjectOfType<StartupManager>();
+        EXPECT_EQ(startup->windowWarningScreen->activeSelf(), c.refused) << c.width;
+        EXPECT_EQ(startup->particle->activeSelf(), !c.refused) << c.width;
+        EXPECT_EQ(log.Contains("InitializationPlayer::StartInit"), !c.refused) << c.width;
+        if (c.refused) {
+            EXPECT_NE(startup->title->text.find("not tall enough"), std::string::npos);
+        }
+    }
+}
+
+TEST_F(Boot, TheSoundFlagSetsTheMasterVolume) {
+    PlayerPrefs::SetInt("result_gdpr", 1);
+    for (bool sound : {false, true}) {
+        GlobalsVar flags;
+        flags.SOUND = sound;
+        PlayerPrefs::SetString("DATA_TUTORIAL", flags.ToJson());
+        StartApplication();
+        EXPECT_EQ(AudioListener::volume, sound ? 1.0f : 0.0f);
+    }
+}
+
+TEST_F(Boot, ASecondPassHandsOverInItsFirstFrame) {
+    PlayerPrefs::SetInt("result_gdpr", 1);
+    StartApplication();
+    SceneManager::LoadScene("loading");
+    Engine::RunFrames(1);
+    LogCapture log;
+    Engine::RunFrames(1); // the boot scene loads at the end of this frame
+    EXPECT_EQ(SceneManager::ActiveSceneName(), BootSceneName);
+    Engine::RunFrames(1); // its Start runs the routine, which finds the localisation ready
+    EXPECT_TRUE(log.Contains("InitializationPlayer::StartInit"));
+    EXPECT_EQ(FindObjectsOfType<LocalizationManager>().size(), 1u);
+}

@@ -1,0 +1,312 @@
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "engine/EngineContext.h"
+#include "game/account/InitializationPlayer.h"
+#include "game/armoury/GunCreateManager.h"
+#include "game/foundation/GameCloudPreference.h"
+#include "game/foundation/TitleDataConvert.h"
+
+namespace {
+using Json = TitleDataConvert::Json;
+using Result = GameCloudPreference::ParseResult;
+
+// The shipped title-data seed, as the backend serves it: texts as they are, objects as JSON text.
+std::map<std::string, std::string> SeedTitleData() {
+    std::ifstream file(std::string(TANKS_DATA_DIR) + "/backend/titleData.json");
+    std::stringstream text;
+    text << file.rdbuf();
+    std::map<std::string, std::string> data;
+    Json seed = Json::parse(text.str());
+    for (auto &[key, value] : seed.items())
+        data[key] = value.is_string() ? value.get<std::string>() : value.dump();
+    return data;
+}
+
+class TitleData : public testing::Test {
+protected:
+    void SetUp() override {
+        savedLvl = GunCreateManager::lvlOpen;
+        savedTime = GunCreateManager::timeOpen;
+        config = GameObject::Create("GameCloudPreference")->AddComponent<GameCloudPreference>();
+        config->clientVersion = 1.0f;
+        data = SeedTitleData();
+    }
+    void TearDown() override {
+        GunCreateManager::lvlOpen = savedLvl;
+        GunCreateManager::timeOpen = savedTime;
+    }
+    // Replaces one member of a key's object.
+    void SetMember(const std::string &key, const std::string &member, const std::string &jsonValue) {
+        Json doc = Json::parse(data[key]);
+        doc[member] = Json::parse(jsonValue);
+        data[key] = doc.dump();
+    }
+    EngineContext ctx;
+    GameCloudPreference *config = nullptr;
+    std::map<std::string, std::string> data;
+    std::array<int, 6> savedLvl{}, savedTime{};
+};
+} // namespace
+
+TEST(TitleDataConvert, IntConversions) {
+    struct Case {
+        const char *json;
+        std::optional<int> expected;
+    } cases[] = {
+        {"7", 7},
+        {"-2147483648", INT32_MIN},
+        {"2147483648", std::nullopt},
+        {"2.5", 2},
+        {"3.5", 4},
+        {"-2.5", -2},
+        {"1e2", 100},
+        {"1e20", std::nullopt},
+        {"\"12\"", 12},
+        {"\" -12 \"", -12},
+        {"\"+5\"", 5},
+        {"\"1.5\"", std::nullopt},
+        {"\"\"", std::nullopt},
+        {"\"12a\"", std::nullopt},
+        {"true", 1},
+        {"false", 0},
+        {"null", 0},
+        {"{}", std::nullopt},
+        {"[1]", std::nullopt},
+        {"\"+-5\"", std::nullopt},
+    };
+    for (auto &c : cases)
+        EXPECT_EQ(TitleDataConvert::ToInt(Json::parse(c.json)), c.expected) << c.json;
+}
+
+TEST(TitleDataConvert, FloatConversions) {
+    struct Case {
+        const char *json;
+        std::optional<float> expected;
+    } cases[] = {
+        {"100", 100.0f},           {"0.25", 0.25f},        {"\"3.3\"", 3.3f},         {"\" -1.5e1 \"", -15.0f},
+        {"\"1,5\"", std::nullopt}, {"null", std::nullopt}, {"\"nan\"", std::nullopt}, {"\"inf\"", std::nullopt},
+        {"true", std::nullopt},    {"{}", std::nullopt},   {"\"abc\"", std::nullopt},
+    };
+    for (auto &c : cases)
+        EXPECT_EQ(TitleDataConvert::ToFloat(Json::parse(c.json)), c.expected) << c.json;
+}
+
+TEST(TitleDataConvert, FlagConversions) {
+    struct Case {
+        const char *json;
+        std::optional<bool> expected;
+    } cases[] = {
+        {"true", true},      {"false", false},          {"\"TRUE\"", true},   {"\" False \"", false},
+        {"1", std::nullopt}, {"\"yes\"", std::nullopt}, {"{}", std::nullopt}, {"null", std::nullopt},
+    };
+    for (auto &c : cases)
+        EXPECT_EQ(TitleDataConvert::ToFlag(Json::parse(c.json)), c.expected) << c.json;
+}
+
+TEST_F(TitleData, TheShippedSeedParsesCompletely) {
+    ASSERT_EQ(data.size(), 24u);
+    for (auto &key : GameCloudPreference::TitleDataKeys())
+        EXPECT_TRUE(data.count(key)) << key;
+    EXPECT_EQ(config->Parse(data), Result::Complete);
+    EXPECT_EQ(config->levelProgressions.size(), 21u);
+    EXPECT_EQ(config->premiumDamage.size(), 6u);
+    EXPECT_EQ(config->pencilPaperPrices.size(), config->pencilGoldPrices.size());
+    EXPECT_FLOAT_EQ(config->smallTank_2_Speed, 3.3f);
+    EXPECT_EQ(config->premiumGunDurability, 15);
+}
+
+TEST_F(TitleData, MaintenanceGate) {
+    struct Case {
+        const char *maintenance;
+        Result expected;
+        const char *endDate;
+    } cases[] = {
+        {R"({"enabled":true,"endDate":"12:00"})", Result::Maintenance, "12:00"},
+        {R"({"enabled":"TRUE","endDate":"soon"})", Result::Maintenance, "soon"},
+        {R"({"enabled":true})", Result::Maintenance, ""},
+        {R"({"enabled":1,"endDate":"x"})", Result::Failed, ""},
+        {R"({})", Result::Complete, ""},
+        {R"({"enabled":false,"endDate":"x"})", Result::Complete, ""},
+        {R"([true])", Result::Failed, ""},
+        {R"(not json)", Result::Failed, ""},
+    };
+    for (auto &c : cases) {
+        config->levelProgressions = {42};
+        config->serverVersion = -1.0f;
+        data["maintenance"] = c.maintenance;
+        std::string endDate;
+        EXPECT_EQ(config->Parse(data, &endDate), c.expected) << c.maintenance;
+        EXPECT_EQ(endDate, c.endDate) << c.maintenance;
+        if (c.expected != Result::Complete) {
+            EXPECT_EQ(config->levelProgressions, std::vector<int>{42}) << c.maintenance;
+            EXPECT_EQ(config->serverVersion, -1.0f) << c.maintenance;
+        }
+    }
+}
+
+TEST_F(TitleData, VersionGate) {
+    struct Case {
+        float client;
+        const char *server;
+        Result expected;
+        float storedServer;
+    } cases[] = {
+        {1.0f, "1.0", Result::Complete, 1.0f},   {1.0f, "1.01", Result::OutOfDate, 1.01f},
+        {1.5f, " 1.2 ", Result::Complete, 1.2f}, {NAN, "1.0", Result::OutOfDate, 1.0f},
+        {1.0f, "1,0", Result::Failed, -1.0f},    {1.0f, "NaN", Result::Failed, -1.0f},
+    };
+    for (auto &c : cases) {
+        config->clientVersion = c.client;
+        config->serverVersion = -1.0f;
+        config->slotPrices = {7};
+        data["serverVersion"] = c.server;
+        EXPECT_EQ(config->Parse(data), c.expected) << c.server;
+        EXPECT_FLOAT_EQ(config->serverVersion, c.storedServer) << c.server;
+        if (c.expected != Result::Complete) {
+            EXPECT_EQ(config->slotPrices, std::vector<int>{7}) << c.server;
+        }
+    }
+}
+
+TEST_F(TitleData, MemberConversionsInTheParse) {
+    data["levelProgressions"] = R"({"a":2.5,"b":3.5,"c":"12","d":null,"e":true})";
+    SetMember("tankPrefs", "smallTank_1_Health", "100");
+    SetMember("droppedObjsPrefs", "bombRadius", "\"2.5\"");
+    EXPECT_EQ(config->Parse(data), Result::Complete);
+    EXPECT_EQ(config->levelProgressions, (std::vector<int>{2, 4, 12, 0, 1}));
+    EXPECT_FLOAT_EQ(config->smallTank_1_Health, 100.0f);
+    EXPECT_FLOAT_EQ(config->bombRadius, 2.5f);
+}
+
+TEST_F(TitleData, AFailureStopsThereAndKeepsWhatWasStored) {
+    struct Case {
+        const char *key;
+        const char *value;
+    } cases[] = {
+        {"pensAccuracy", R"({"0":1e20})"},
+        {"pensAccuracy", R"({"0":"x"})"},
+        {"pensAccuracy", R"({"0":{}})"},
+        {"pensAccuracy", R"([1,2])"},
+        {"tankPrefs", R"({"smallTank_1_Speed":null})"},
+    };
+    for (auto &c : cases) {
+        auto bad = data;
+        bad[c.key] = c.value;
+        config->slotPrices = {9};
+        EXPECT_EQ(config->Parse(bad), Result::Failed) << c.key << c.value;
+        EXPECT_EQ(config->levelProgressions.size(), 21u) << "keys before the failure are stored";
+        EXPECT_EQ(config->slotPrices, std::vector<int>{9}) << "keys after the failure are not read";
+    }
+    auto missing = data;
+    missing.erase("upgradeTimers");
+    EXPECT_EQ(config->Parse(missing), Result::Failed);
+    EXPECT_EQ(config->Parse({}), Result::Failed);
+}
+
+TEST_F(TitleData, AMissingCurrencyShortensItsList) {
+    data["pencilPrices"] = R"({"0":{"PA":1,"GL":2},"1":{"PA":3,"GL":4,"GO":5}})";
+    EXPECT_EQ(config->Parse(data), Result::Complete);
+    EXPECT_EQ(config->pencilPaperPrices, (std::vector<int>{1, 3}));
+    EXPECT_EQ(config->pencilGoldPrices, (std::vector<int>{5}));
+}
+
+TEST_F(TitleData, ResearchTablesByPosition) {
+    data["createBasaGunTime"] = R"({"a":1,"b":2,"c":3,"d":4,"e":5,"f":6,"g":7,"h":8})";
+    EXPECT_EQ(config->Parse(data), Result::Complete);
+    EXPECT_EQ(GunCreateManager::timeOpen, (std::array<int, 6>{1, 2, 3, 4, 5, 6}));
+
+    GunCreateManager::timeOpen.fill(60);
+    data["createBasaGunTime"] = R"({"a":1,"b":2,"c":3,"d":4,"e":5})";
+    EXPECT_EQ(config->Parse(data), Result::Failed);
+    EXPECT_EQ(GunCreateManager::timeOpen, (std::array<int, 6>{1, 2, 3, 4, 5, 60}));
+}
+
+TEST_F(TitleData, PremiumBonusesFollowTheTextOrder) {
+    data["monetizationPrefs"] =
+        R"({"RocketGunPremium":{"Damage":60,"Range":61,"RateOfFire":62},"GoldDayGift":3,
+            "PaperGunPremium":{"RateOfFire":12,"Damage":10,"Range":11}})";
+    EXPECT_EQ(config->Parse(data), Result::Complete);
+    EXPECT_EQ(config->premiumDamage, (std::vector<int>{60, 10}));
+    EXPECT_EQ(config->premiumRange, (std::vector<int>{61, 11}));
+    EXPECT_EQ(config->premiumRateOfFire, (std::vector<int>{62, 12}));
+    EXPECT_EQ(config->goldDayGift, 3);
+}
+
+TEST_F(TitleData, KindListsAreFoundByName) {
+    data["upgradeTimers"] = R"({"RocketGun":{"a":9,"b":8},"PaperGun":{"a":1}})";
+    data["upgradePrices"] = R"({"ElectricityGun":{"s1":{"GO":5,"PA":1,"GL":2}}})";
+    EXPECT_EQ(config->Parse(data), Result::Complete);
+    EXPECT_EQ(config->upgradeTimerRocketGun, (std::vector<int>{9, 8}));
+    EXPECT_EQ(config->upgradeTimerPaperGun, std::vector<int>{1});
+    EXPECT_TRUE(config->upgradeTimerLaserGun.empty());
+    EXPECT_EQ(config->upgradePriceElectroGun_Paper, std::vector<int>{1});
+    EXPECT_EQ(config->upgradePriceElectroGun_Gold, std::vector<int>{5});
+}
+
+TEST_F(TitleData, ASecondLoadReplacesTheListsInsteadOfAppending) {
+    EXPECT_EQ(config->Parse(data), Result::Complete);
+    data["levelProgressions"] = R"({"0":5,"1":6})";
+    EXPECT_EQ(config->Parse(data), Result::Complete);
+    EXPECT_EQ(config->levelProgressions, (std::vector<int>{5, 6}));
+    EXPECT_EQ(config->premiumDamage.size(), 6u);
+    EXPECT_EQ(config->tankGoldPrices.size(), 9u);
+}
+
+TEST_F(TitleData, AHalfFailedLoadDoesNotShiftTheNext) {
+    auto bad = data;
+    bad["pensAccuracy"] = R"({"0":1,"1":"x"})";
+    EXPECT_EQ(config->Parse(bad), Result::Failed);
+    EXPECT_EQ(config->Parse(data), Result::Complete);
+    EXPECT_EQ(config->pencilsAccuracy.front(), 50);
+    EXPECT_EQ(config->pencilsAccuracy.size(), 9u);
+}
+
+TEST_F(TitleData, LocalDataPutsBackTheBalanceOnly) {
+    data["tankPrefs"] = R"({"heavyTank_3_Health":1})";
+    EXPECT_EQ(config->Parse(data), Result::Complete);
+    auto levels = config->levelProgressions;
+    config->LoadLocalData();
+    EXPECT_FLOAT_EQ(config->heavyTank_3_Health, 280.0f);
+    EXPECT_FLOAT_EQ(config->smallTank_3_Speed, 3.6f);
+    EXPECT_FLOAT_EQ(config->rangeElectricity, 5.6f);
+    EXPECT_FLOAT_EQ(config->rateOfFireFirstRifle, -23.0f);
+    EXPECT_FLOAT_EQ(config->damageRadiusMulti, 1.2f);
+    EXPECT_EQ(config->levelProgressions, levels);
+    EXPECT_EQ(config->premiumGunDurability, 15);
+}
+
+TEST_F(TitleData, ShowLogWritesTheBalanceInItsOrder) {
+    config->LoadLocalData();
+    LogCapture log;
+    config->ShowLog();
+    auto lines = log.Lines();
+    ASSERT_EQ(lines.size(), 74u);
+    EXPECT_EQ(lines[1].message, std::to_string(3.0f));  // medium level 1 speed
+    EXPECT_EQ(lines[3].message, std::to_string(3.3f));  // small level 2 speed
+    EXPECT_EQ(lines[72].message, std::to_string(1.2f)); // damageRadiusMulti before maxNeighbors
+    EXPECT_EQ(lines[73].message, std::to_string(3.0f));
+}
+
+TEST_F(TitleData, TheAnswerHandsOverToTheLoginChain) {
+    GameObject::Create("init")->AddComponent<InitializationPlayer>();
+    struct Case {
+        const char *maintenance;
+        const char *server;
+        const char *logged;
+    } cases[] = {
+        {R"({"enabled":true,"endDate":"noon"})", "1.0", "InitializationPlayer::MaintenanceMessage noon"},
+        {R"({})", "2.0", "InitializationPlayer::WarningUpdateMessage"},
+        {R"({})", "1.0", "InitializationPlayer::StartLoadPlayerInfo"},
+    };
+    for (auto &c : cases) {
+        data["maintenance"] = c.maintenance;
+        data["serverVersion"] = c.server;
+        LogCapture log;
+        config->OnTitleData(data);
+        EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
+    }
+}
