@@ -4,9 +4,13 @@
 #include <algorithm>
 
 #include "Painter.h"
+#include "SdlAudioOutput.h"
+#include "UiPainter.h"
 #include "WindowMapping.h"
 #include "WorldProjector.h"
+#include "audio/AudioListener.h"
 #include "engine/Engine.h"
+#include "ui/UIDrawList.h"
 
 namespace {
 constexpr float longestFrame = 0.1f;
@@ -50,6 +54,8 @@ struct DesktopWindow::Impl {
     SDL_Renderer *renderer = nullptr;
     WindowMapping mapping;
     std::unique_ptr<Painter> painter;
+    std::unique_ptr<UiPainter> ui;
+    SdlAudioOutput audio;
     Uint64 lastFrame = 0;
     bool closed = false;
 
@@ -119,6 +125,7 @@ struct DesktopWindow::Impl {
         painter->Clear(camera ? camera->backgroundColor : Color::black());
         if (camera)
             painter->Triangles(WorldProjector::Project(*camera));
+        ui->Draw(UIDrawList::Collect());
     }
 };
 
@@ -152,6 +159,9 @@ bool DesktopWindow::Open(int width, int height, const std::string &title) {
         return false;
     }
     impl->painter = std::make_unique<Painter>(impl->renderer, impl->mapping);
+    impl->ui = std::make_unique<UiPainter>(impl->renderer, *impl->painter, impl->mapping);
+    if (impl->audio.Open())
+        AudioOutput::Set(&impl->audio);
     impl->closed = false;
     impl->lastFrame = 0;
     SDL_StartTextInput();
@@ -163,6 +173,9 @@ bool DesktopWindow::Open(int width, int height, const std::string &title) {
 void DesktopWindow::Close() {
     if (!impl->window && !impl->renderer)
         return;
+    AudioOutput::Set(nullptr);
+    impl->audio.Close();
+    impl->ui.reset();
     impl->painter.reset();
     if (impl->renderer)
         SDL_DestroyRenderer(impl->renderer);
@@ -192,6 +205,7 @@ bool DesktopWindow::RunFrame(float frameSeconds) {
     if (impl->closed || Application::QuitRequested())
         return false;
     Engine::Tick(frameSeconds);
+    impl->audio.SetMasterVolume(AudioListener::volume);
     impl->Draw();
     SDL_RenderPresent(impl->renderer);
     return !Application::QuitRequested();
