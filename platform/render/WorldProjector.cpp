@@ -5,6 +5,9 @@
 #include "ShapeMesh.h"
 #include "ShapeRenderer.h"
 #include "engine/Engine.h"
+#include "ui/LineRenderer.h"
+#include "ui/ParticleSystem.h"
+#include "ui/TrailRenderer.h"
 
 namespace {
 constexpr float ambient = 0.45f;
@@ -39,7 +42,6 @@ public:
         return out;
     }
 
-private:
     float Distance(Vector3 p) const { return Vector3::Dot(p - eye, forward); }
 
     // Cuts a world polygon to the part in front of the near plane.
@@ -107,11 +109,76 @@ private:
 
     void AddLine(const ShapeRenderer &shape) {
         const Transform *t = shape.transform();
-        float halfWidth = std::max(shape.lineWidth, 1.0f) * 0.5f;
-        for (size_t i = 0; i + 1 < shape.points.size(); ++i) {
-            Vector3 a = t->TransformPoint(shape.points[i] + shape.center);
-            Vector3 b = t->TransformPoint(shape.points[i + 1] + shape.center);
-            float nearPlane = camera.nearClipPlane;
+        std::vector<StripPoint> strip;
+        for (Vector3 p : shape.points)
+            strip.push_back({t->TransformPoint(p + shape.center), shape.lineWidth, false, shape.color});
+        AddStrip(strip, shape.sortingOrder);
+    }
+
+    void Add(const LineRenderer &line) {
+        std::vector<Vector3> points = line.positions();
+        if (line.loop && points.size() > 2)
+            points.push_back(points.front());
+        std::vector<StripPoint> strip;
+        for (size_t i = 0; i < points.size(); ++i) {
+            float k = points.size() > 1 ? float(i) / float(points.size() - 1) : 0.0f;
+            Vector3 p = line.useWorldSpace ? points[i] : line.transform()->TransformPoint(points[i]);
+            strip.push_back({p, Mathf::Lerp(line.startWidth, line.endWidth, k), true,
+                             Color::Lerp(line.startColor, line.endColor, k)});
+        }
+        AddStrip(strip, 0);
+    }
+
+    void Add(const TrailRenderer &trail) {
+        // The trail starts at the object and fades towards its oldest point.
+        std::vector<Vector3> points = trail.GetPositions();
+        points.push_back(trail.transform()->position());
+        std::vector<StripPoint> strip;
+        float last = float(points.size() - 1);
+        for (size_t i = 0; i < points.size(); ++i) {
+            float k = last > 0.0f ? 1.0f - float(i) / last : 0.0f;
+            strip.push_back({points[i], Mathf::Lerp(trail.startWidth, trail.endWidth, k), true,
+                             Color::Lerp(trail.startColor, trail.endColor, k)});
+        }
+        AddStrip(strip, 0);
+    }
+
+    void Add(const ParticleSystem &system) {
+        for (const Particle &p : system.particles()) {
+            if (Distance(p.position) < camera.nearClipPlane)
+                continue;
+            Vector3 s = camera.WorldToScreenPoint(p.position);
+            float half = std::max(0.5f, PixelsAcross(p.size, s.z) * 0.5f);
+            Vector2 c(s.x, s.y);
+            Vector2 a = c + Vector2(-half, -half), b = c + Vector2(half, -half), d = c + Vector2(half, half),
+                    e = c + Vector2(-half, half);
+            if (s.z > camera.farClipPlane || OffScreen({a, b, d, e}))
+                continue;
+            pending.push_back({{{a, b, d}, p.color}, 0, s.z});
+            pending.push_back({{{a, d, e}, p.color}, 0, s.z});
+        }
+    }
+
+private:
+    struct StripPoint {
+        Vector3 position;
+        float width;       // pixels, or world units when inWorldUnits
+        bool inWorldUnits; // thinner with distance, as a solid would be
+        Color color;
+    };
+
+    // How many pixels a length across the view covers at this distance.
+    float PixelsAcross(float length, float distance) const {
+        float halfHeight = camera.orthographic ? camera.orthographicSize
+                                               : std::tan(camera.fieldOfView * 0.5f * Mathf::Deg2Rad) *
+                                                     std::max(distance, camera.nearClipPlane);
+        return halfHeight > 0.0f ? length * height / (2.0f * halfHeight) : 0.0f;
+    }
+
+    void AddStrip(const std::vector<StripPoint> &strip, int order) {
+        float nearPlane = camera.nearClipPlane;
+        for (size_t i = 0; i + 1 < strip.size(); ++i) {
+            Vector3 a = strip[i].position, b = strip[i + 1].position;
             float da = Distance(a) - nearPlane, db = Distance(b) - nearPlane;
             if (da < 0.0f && db < 0.0f)
                 continue;
@@ -123,13 +190,18 @@ private:
             Vector2 along = Vector2(sb.x - sa.x, sb.y - sa.y).normalized();
             if (along == Vector2::zero())
                 continue;
-            Vector2 side = Vector2(-along.y, along.x) * halfWidth;
+            auto halfWidth = [&](const StripPoint &p, float depth) {
+                return std::max(0.5f, (p.inWorldUnits ? PixelsAcross(p.width, depth) : p.width) * 0.5f);
+            };
+            Vector2 normal(-along.y, along.x);
+            Vector2 sideA = normal * halfWidth(strip[i], sa.z), sideB = normal * halfWidth(strip[i + 1], sb.z);
             Vector2 pa(sa.x, sa.y), pb(sb.x, sb.y);
             float depth = (sa.z + sb.z) * 0.5f;
-            if (depth > camera.farClipPlane || OffScreen({pa + side, pa - side, pb + side, pb - side}))
+            if (depth > camera.farClipPlane || OffScreen({pa + sideA, pa - sideA, pb + sideB, pb - sideB}))
                 continue;
-            pending.push_back({{{pa + side, pa - side, pb - side}, shape.color}, shape.sortingOrder, depth});
-            pending.push_back({{{pa + side, pb - side, pb + side}, shape.color}, shape.sortingOrder, depth});
+            Color c = Color::Lerp(strip[i].color, strip[i + 1].color, 0.5f);
+            pending.push_back({{{pa + sideA, pa - sideA, pb - sideB}, c}, order, depth});
+            pending.push_back({{{pa + sideA, pb - sideB, pb + sideB}, c}, order, depth});
         }
     }
 
@@ -155,5 +227,11 @@ std::vector<ScreenTriangle> WorldProjector::Project(const Camera &camera) {
     for (ShapeRenderer *shape : FindObjectsOfType<ShapeRenderer>())
         if (shape->visible)
             projection.Add(*shape);
+    for (LineRenderer *line : FindObjectsOfType<LineRenderer>())
+        projection.Add(*line);
+    for (TrailRenderer *trail : FindObjectsOfType<TrailRenderer>())
+        projection.Add(*trail);
+    for (ParticleSystem *particles : FindObjectsOfType<ParticleSystem>())
+        projection.Add(*particles);
     return projection.Sorted();
 }

@@ -93,5 +93,15 @@ TEST(DesktopWindowSmoke, DrawsTheSceneInARealWindow) {
     EXPECT_GT(middle.r, 100);
     EXPECT_LT(middle.g, middle.r / 2);
     EXPECT_LT(middle.b, middle.r / 2);
+    // The fire button at the bottom, its label in white on it.
+    Rgb button = PixelAt(image, 170, 900);
+    EXPECT_GT(button.r, 150);
+    EXPECT_LT(button.g, 100);
+    int ink = 0;
+    for (int y = 860; y < 920; ++y)
+        for (int x = 220; x < 320; ++x)
+            if (Rgb p = PixelAt(image, x, y); p.r > 220 && p.g > 220 && p.b > 220)
+                ++ink;
+    EXPECT_GT(ink, 100) << "no label drawn on the button";
     SDL_FreeSurface(image);
 }

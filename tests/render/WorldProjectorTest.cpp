@@ -6,6 +6,8 @@
 #include "engine/EngineContext.h"
 #include "render/ShapeRenderer.h"
 #include "render/WorldProjector.h"
+#include "ui/LineRenderer.h"
+#include "ui/ParticleSystem.h"
 
 namespace {
 class WorldProjectorTest : public ::testing::Test {
@@ -183,4 +185,23 @@ TEST_F(WorldProjectorTest, FacesTowardsTheLightAreBrighter) {
     EXPECT_LT(away.r, lit.r);
     EXPECT_GT(away.r, 0.0f); // ambient keeps the shadow side visible
     EXPECT_FLOAT_EQ(away.a, base.a);
+}
+
+TEST_F(WorldProjectorTest, LinesTrailsAndParticlesOfTheEffectsAreDrawn) {
+    Camera *cam = MakeCamera({0, 0, -10}, Vector3::zero());
+    auto *line = GameObject::Create("Aim")->AddComponent<LineRenderer>();
+    line->startWidth = line->endWidth = 0.5f;
+    // Across the view near, then the same length far: the far one is thinner on screen.
+    line->SetPositions({{-1, 0, 0}, {1, 0, 0}});
+    Bounds nearLine = BoundsOf(WorldProjector::Project(*cam));
+    line->SetPositions({{-1, 0, 20}, {1, 0, 20}});
+    Bounds farLine = BoundsOf(WorldProjector::Project(*cam));
+    EXPECT_NEAR(nearLine.height() / farLine.height(), 3.0f, 0.05f);
+    line->SetEnabled(false);
+
+    auto *sparks = GameObject::Create("Sparks")->AddComponent<ParticleSystem>();
+    sparks->SetParticles({Particle{{0, 0, 0}, {}, 1, 1, 1.0f, Color::yellow()}});
+    auto tris = WorldProjector::Project(*cam);
+    ASSERT_EQ(tris.size(), 2u);
+    EXPECT_EQ(Visible(tris, {540, 960}), Color::yellow());
 }
