@@ -90,3 +90,7 @@ void Component::ReceiveMessage(const std::string &method, const std::any &arg) {
             return;
         }
 }
+
+const std::vector<std::unique_ptr<Component>> &Component::ComponentsOf(const GameObject *go) {
+    return go->Components();
+}

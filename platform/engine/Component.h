@@ -1,6 +1,7 @@
 #pragma once
 #include <any>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,8 @@ public:
     virtual void OnApplicationPause(bool) {}
 
     template <class T> T *GetComponent() const;
+    // The components of a game object, so that lookups here need not see the whole GameObject.
+    static const std::vector<std::unique_ptr<Component>> &ComponentsOf(const GameObject *go);
 
     // Timed routines.
     RoutineHandle StartRoutine(Routine routine);
@@ -85,3 +88,12 @@ private:
     bool live = false; // OnEnable has been called and OnDisable not since
     std::vector<std::pair<std::string, std::function<void(const std::any &)>>> messages;
 };
+
+template <class T> T* Component::GetComponent() const {
+    if (!owner)
+        return nullptr;
+    for (auto& c : ComponentsOf(owner))
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying())
+            return t;
+    return nullptr;
+}

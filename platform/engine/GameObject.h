@@ -104,6 +104,3 @@ private:
     Scene *ownerScene = nullptr;
 };
 
-template <class T> T *Component::GetComponent() const {
-    return owner ? owner->GetComponent<T>() : nullptr;
-}
