@@ -1,6 +1,9 @@
-// Opens the desktop window on a small battle-like scene, runs a few frames and saves a screenshot.
+// Opens the desktop window on a small battle-like scene, runs a few frames, saves a screenshot, then types
+// and clicks through the window's events.
 // Usage: render_smoke_window SCREENSHOT.bmp
+#include <SDL.h>
 #include <cstdio>
+#include <string>
 
 #include "engine/Engine.h"
 #include "render/DesktopWindow.h"
@@ -128,6 +131,40 @@ void BuildScene() {
 }
 } // namespace
 
+void Push(SDL_Event e) {
+    e.common.timestamp = SDL_GetTicks();
+    SDL_PushEvent(&e);
+}
+
+// Typing and clicking through the window's own events: the text reaches the field being edited, and a
+// click at the fire button's place on the window (from the top left) presses it.
+bool PlaysThroughTheWindow(DesktopWindow &window) {
+    int clicks = 0;
+    GameObject::Find("Canvas/Fire")->GetComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof text.text.text, "%s", "!");
+    Push(text);
+    for (int i = 0; i < 3; ++i)
+        window.RunFrame(Engine::frameLength);
+    std::string typed = FindObjectOfType<InputField>()->text();
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = 270;
+    press.button.y = 890;
+    Push(press);
+    press.type = SDL_MOUSEBUTTONUP;
+    Push(press);
+    for (int i = 0; i < 4; ++i)
+        window.RunFrame(Engine::frameLength);
+    if (typed != "Commander!" || clicks != 1) {
+        std::fprintf(stderr, "typed \"%s\", %d clicks\n", typed.c_str(), clicks);
+        return false;
+    }
+    return true;
+}
+
 int main(int argc, char **argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s SCREENSHOT.bmp\n", argv[0]);
@@ -145,7 +182,8 @@ int main(int argc, char **argv) {
         if (!window.RunFrame(Engine::frameLength))
             return 1;
     bool saved = window.SaveScreenshot(argv[1]);
+    bool played = PlaysThroughTheWindow(window);
     window.Close();
     Engine::Reset();
-    return saved ? 0 : 1;
+    return saved && played ? 0 : 1;
 }
