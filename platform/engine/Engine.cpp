@@ -10,6 +10,7 @@ struct Hook {
 std::vector<Hook> fixedHooks;
 std::vector<Hook> lateHooks;
 int nextHookId = 1;
+std::vector<std::function<void()>> resetHooks;
 
 void RunHooks(std::vector<Hook> &hooks) {
     auto copy = hooks;
@@ -121,10 +122,16 @@ void Engine::AddStartupHook(std::function<void()> hook) {
     World::Get().startupHooks.push_back(std::move(hook));
 }
 
+void Engine::AddResetHook(std::function<void()> hook) {
+    resetHooks.push_back(std::move(hook));
+}
+
 void Engine::Reset(uint64_t seed) {
     World::Get().Clear();
     fixedHooks.clear();
     lateHooks.clear();
+    for (auto &hook : resetHooks)
+        hook();
     MainThreadQueue::Clear();
     MainThreadQueue::Dispatch(0.0);
     Input::Reset();

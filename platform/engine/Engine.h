@@ -61,6 +61,9 @@ public:
     static void RemoveHook(int id);
     // Runs once, after the first scene's Awake calls and before any Start.
     static void AddStartupHook(std::function<void()> hook);
+    // Runs at every Reset once the objects are gone, so a platform layer can drop its own state. Unlike the
+    // other hooks these stay registered across resets.
+    static void AddResetHook(std::function<void()> hook);
 
     // Destroys every object, clears scenes, templates, routines, queues, input and clocks, and
     // seeds the random source. Tests start and end with it.

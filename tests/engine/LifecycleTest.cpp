@@ -184,3 +184,18 @@ TEST_F(Lifecycle, HierarchyKeepsWorldPoseAndSiblingOrder) {
     child->transform()->LookAt(Vector3(11, 0, 5));
     EXPECT_EQ(child->transform()->forward(), Vector3::forward());
 }
+
+TEST_F(Lifecycle, ResetHooksRunAfterObjectsGoAndStayRegistered) {
+    static int runs = 0;
+    static size_t objectsAtHook = 99;
+    runs = 0;
+    Engine::AddResetHook([] {
+        ++runs;
+        objectsAtHook = Engine::ObjectCount();
+    });
+    GameObject::Create("a")->AddComponent<Recorder>();
+    Engine::Reset();
+    Engine::Reset();
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(objectsAtHook, 0u);
+}

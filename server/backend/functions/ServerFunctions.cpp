@@ -4,5 +4,5 @@
 
 void RegisterServerFunctions(ServerFunctionRegistry &registry) {
     // The subsystems' Register...Functions(registry) calls go here.
-    (void)registry;
+    RegisterBattleFunctions(registry);
 }

@@ -6,3 +6,4 @@ class ServerFunctionRegistry;
 //     void RegisterAccountFunctions(ServerFunctionRegistry& registry);
 // declared here and called from RegisterServerFunctions.
 void RegisterServerFunctions(ServerFunctionRegistry &registry);
+void RegisterBattleFunctions(ServerFunctionRegistry &registry);

@@ -1,0 +1,173 @@
+#include "BattleMap.h"
+
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+#include "GameManager.h"
+#include "GameMessages.h"
+#include "RoundTimer.h"
+#include "SmoothFollow.h"
+#include "SpawnPoint.h"
+#include "TeamsInfo.h"
+#include "engine/Engine.h"
+#include "game/battle/combat/PencilManager.h"
+
+using nlohmann::json;
+
+namespace {
+Vector3 Vec(const json &value) {
+    if (!value.is_array() || value.size() != 3 || !value[0].is_number() || !value[1].is_number() ||
+        !value[2].is_number())
+        throw std::invalid_argument("a point is [x, y, z]");
+    return Vector3(value[0].get<float>(), value[1].get<float>(), value[2].get<float>());
+}
+
+std::vector<Vector3> Points(const json &list) {
+    std::vector<Vector3> out;
+    if (list.is_array())
+        for (const json &p : list)
+            out.push_back(Vec(p));
+    return out;
+}
+
+std::vector<BattleMap::Box> Boxes(const json &list) {
+    std::vector<BattleMap::Box> out;
+    if (list.is_array())
+        for (const json &b : list)
+            out.push_back({Vec(b.at("position")), Vec(b.at("size"))});
+    return out;
+}
+
+void MakeBox(const std::string &name, const BattleMap::Box &box) {
+    GameObject *go = GameObject::Create(name);
+    go->transform()->SetPosition(box.position);
+    go->transform()->SetLocalScale(box.size);
+}
+
+void MakeSpawns(const std::vector<Vector3> &points, Team owner, const std::string &name) {
+    for (const Vector3 &p : points) {
+        GameObject *go = GameObject::Create(name);
+        go->transform()->SetPosition(p);
+        go->AddComponent<SpawnPoint>()->owner = owner;
+    }
+}
+} // namespace
+
+std::optional<BattleMap> BattleMap::Parse(const std::string &jsonText, const std::string &source) {
+    json doc = json::parse(jsonText, nullptr, false);
+    if (!doc.is_object()) {
+        Log::Error("Map " + source + ": not a JSON object");
+        return std::nullopt;
+    }
+    BattleMap map;
+    try {
+        map.scene = doc.at("scene").get<std::string>();
+        map.mode = doc.at("mode").get<std::string>();
+        map.waitingPlayerTime = doc.at("waitingPlayerTime").get<float>();
+        map.secondsPerTurn = doc.value("secondsPerTurn", 5);
+        const json &ground = doc.at("ground").at("size");
+        map.groundWidth = ground.at(0).get<float>();
+        map.groundDepth = ground.at(1).get<float>();
+        map.obstacles = Boxes(doc.value("obstacles", json::array()));
+        map.borders = Boxes(doc.value("borders", json::array()));
+        const json &spawns = doc.at("spawnPoints");
+        map.blueSpawns = Points(spawns.value("blue", json::array()));
+        map.redSpawns = Points(spawns.value("red", json::array()));
+        map.noneSpawns = Points(spawns.value("none", json::array()));
+        map.botWaypoints = Points(doc.value("botWaypoints", json::array()));
+        for (const json &path : doc.value("airplanePaths", json::array()))
+            map.airplanePaths.push_back({Vec(path.at("from")), Vec(path.at("to"))});
+        const json &camera = doc.at("camera");
+        map.lookPointBlue = Vec(camera.at("lookPointBlue"));
+        map.lookRotationBlue = Vec(camera.at("lookRotationBlue"));
+        map.lookPointRed = Vec(camera.at("lookPointRed"));
+        map.lookRotationRed = Vec(camera.at("lookRotationRed"));
+        map.followDamping = camera.value("followDamping", 3.0f);
+        map.height = camera.value("height", 10.0f);
+    } catch (const std::exception &e) {
+        Log::Error("Map " + source + ": " + e.what());
+        return std::nullopt;
+    }
+    bool teams = map.mode == "1x1" || map.mode == "team";
+    if ((teams && (map.blueSpawns.empty() || map.redSpawns.empty())) || (map.mode == "dm" && map.noneSpawns.empty()) ||
+        (map.mode == "Tutorial" && map.blueSpawns.empty())) {
+        Log::Error("Map " + source + ": no spawn point for a side of mode " + map.mode);
+        return std::nullopt;
+    }
+    if (map.mode != "Tutorial" && map.waitingPlayerTime < MinWaitingPlayerTime) {
+        Log::Error("Map " + source + ": waitingPlayerTime below " + std::to_string(MinWaitingPlayerTime));
+        return std::nullopt;
+    }
+    if (map.secondsPerTurn <= 0) {
+        Log::Error("Map " + source + ": secondsPerTurn must be positive");
+        return std::nullopt;
+    }
+    return map;
+}
+
+std::vector<BattleMap> BattleMap::LoadAll() {
+    std::vector<BattleMap> maps;
+    std::error_code ec;
+    std::vector<std::filesystem::path> files;
+    for (const auto &entry : std::filesystem::directory_iterator(Files::PathOf("maps"), ec))
+        if (entry.path().extension() == ".json" && entry.path().stem() != "botNames")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const auto &file : files)
+        if (std::optional<std::string> text = Files::ReadAllText("maps/" + file.filename().string()))
+            if (std::optional<BattleMap> map = Parse(*text, file.filename().string()))
+                maps.push_back(std::move(*map));
+    return maps;
+}
+
+void BattleMap::Build(const std::vector<std::string> &botNames) const {
+    MakeBox("Ground", {Vector3(0, -0.5f, 0), Vector3(groundWidth, 1, groundDepth)});
+    for (const Box &box : obstacles)
+        MakeBox("Obstacle", box);
+    for (const Box &box : borders)
+        MakeBox("Border", box);
+    MakeSpawns(blueSpawns, Team::Blue, "SpawnPoint Blue");
+    MakeSpawns(redSpawns, Team::Red, "SpawnPoint Red");
+    MakeSpawns(noneSpawns, Team::None, "SpawnPoint");
+    for (const Vector3 &p : botWaypoints)
+        GameObject::Create("Waypoint")->transform()->SetPosition(p);
+    for (const Path &path : airplanePaths) {
+        GameObject *start = GameObject::Create("AirplanePath");
+        start->transform()->SetPosition(path.from);
+        GameObject::Create("End", start->transform())->transform()->SetPosition(path.to);
+    }
+
+    GameObject *rigObject = GameObject::Create("CameraRig");
+    SmoothFollow *rig = rigObject->AddComponent<SmoothFollow>();
+    rig->lookPointBlue = lookPointBlue;
+    rig->lookRotationBlue = lookRotationBlue;
+    rig->lookPointRed = lookPointRed;
+    rig->lookRotationRed = lookRotationRed;
+    rig->followDamping = followDamping;
+    rig->height = height;
+    GameObject *camera = GameObject::Create("Main Camera", rigObject->transform());
+    camera->tag = "MainCamera";
+    camera->AddComponent<Camera>();
+
+    GameObject *captions = GameObject::Create("TeamsInfo");
+    TeamsInfo *info = captions->AddComponent<TeamsInfo>();
+    for (auto [field, name] :
+         {std::pair{&info->ytText, "YourTeam"}, {&info->etText, "EnemyTeam"}, {&info->dmText, "FreeForAll"}}) {
+        GameObject *caption = GameObject::Create(name, captions->transform());
+        caption->SetActive(false);
+        *field = Ref<GameObject>(caption);
+    }
+
+    GameObject *banner = GameObject::Create("GameMessages");
+    GameObject *line = GameObject::Create("Banner", banner->transform());
+    line->SetActive(false);
+    banner->AddComponent<GameMessages>()->gameMessage = Ref<GameObject>(line);
+
+    GameObject *controller = GameObject::Create("GameManager");
+    controller->AddComponent<RoundTimer>()->SecondsPerTurn = secondsPerTurn;
+    GameManager *gm = controller->AddComponent<GameManager>();
+    gm->waitingPlayerTime = waitingPlayerTime;
+    gm->botNames.nickNames = botNames;
+    controller->AddComponent<PencilManager>();
+}

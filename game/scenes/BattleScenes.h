@@ -1,0 +1,14 @@
+#pragma once
+
+class RelayClient;
+class AssetManager;
+
+// The battle maps as scenes (every map under data/maps), by their scene names.
+void RegisterBattleScenes();
+// The map lists of each mode, for the mode buttons.
+void FillBattleMapLists(AssetManager &assets);
+// The tank and bot templates, for the engine and for the relay client that creates them.
+void RegisterBattleTemplates(RelayClient &relay);
+// The relay's scene loading through the engine: a load pauses what the relay sends until the new scene's
+// objects exist.
+void InstallRelaySceneLoading(RelayClient &relay);
