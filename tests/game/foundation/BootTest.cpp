@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "audio/AudioListener.h"
 #include "engine/EngineContext.h"
 #include "game/foundation/GDPR.h"
 #include "game/foundation/LocalizationManager.h"
 #include "game/foundation/SaveManager.h"
 #include "game/foundation/StartupManager.h"
-#include "game/foundation/UiStandIns.h"
 #include "game/scenes/FoundationScenes.h"
 #include "game/services/AdsManager.h"
+#include "ui/Text.h"
 
 namespace {
 class Boot : public testing::Test {
