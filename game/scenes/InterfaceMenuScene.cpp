@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "game/menus/EditMenu.h"
 #include "game/menus/GeneralMenu.h"
+#include "game/scenes/FoundationScenes.h"
 
 namespace {
 void BuildInterfaceMenu() {
@@ -14,6 +15,7 @@ void BuildInterfaceMenu() {
 
     GameObject *menu = GameObject::Create("Menu");
     GeneralMenu *general = menu->AddComponent<GeneralMenu>();
+    general->avatarSprites = AvatarSprites();
     const char *screenNames[] = {"GeneralUI", "ShopUI",      "MarketUI", "EditUI",
                                  "RewardUI",  "LiderbordUI", "ClanUI",   "ProfilUI"};
     for (size_t i = 0; i < general->screens.size(); ++i) {

@@ -6,11 +6,11 @@
 #include "backend/Backend.h"
 #include "backend/InProcessBackendClient.h"
 #include "engine/EngineContext.h"
+#include "game/foundation/AssetManager.h"
 #include "game/foundation/GameCloudPreference.h"
 #include "game/foundation/LoadingUI.h"
 #include "game/foundation/SaveManager.h"
 #include "game/foundation/StaticVariables.h"
-#include "game/foundation/UiStandIns.h"
 #include "game/scenes/FoundationScenes.h"
 #include "game/scenes/InterfaceMenuScene.h"
 #include "game/services/MobileNotificationManager.h"
@@ -69,6 +69,10 @@ TEST(BootScenario, NewDeviceGoesThroughTheTutorialToTheMenu) {
     ASSERT_NE(MobileNotificationManager::instance, nullptr);
     EXPECT_EQ(MobileNotificationManager::instance->localNotifications.size(), 3u);
     EXPECT_EQ(AnalyticsRecorder::EventsNamed("PlayerRegistered").size(), 2u);
+    // The menu's avatar pictures reach the asset registry once the menu runs.
+    Engine::RunFrames(2);
+    ASSERT_NE(AssetManager::instance, nullptr);
+    EXPECT_FALSE(AssetManager::instance->avatarSprites.empty());
 
     Engine::Reset();
     Backend::SetClient(nullptr);
