@@ -1,41 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "../support/ChildProcess.h"
+
 #include <SDL.h>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <spawn.h>
-#include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
-extern char **environ;
-
 namespace {
-bool OnPath(const std::string &program) {
-    const char *path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "");
-    for (std::string dir; std::getline(dirs, dir, ':');)
-        if (!dir.empty() && ::access((dir + "/" + program).c_str(), X_OK) == 0)
-            return true;
-    return false;
-}
-
-int Spawn(std::vector<std::string> args) {
-    std::vector<char *> argv;
-    for (auto &a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 Uint32 Pixel(SDL_Surface *s, int x, int y) {
     return *reinterpret_cast<Uint32 *>(static_cast<Uint8 *>(s->pixels) + y * s->pitch + x * 4);
 }
@@ -43,13 +16,10 @@ Uint32 Pixel(SDL_Surface *s, int x, int y) {
 
 // The real game in a real window: a new player first meets the consent screen, and it is drawn.
 TEST(GameWindowSmoke, ANewPlayerSeesTheConsentScreen) {
-    std::vector<std::string> args;
-    const char *display = std::getenv("DISPLAY");
-    if (!display || !*display) {
-        if (!OnPath("xvfb-run"))
-            GTEST_SKIP() << "no display and no xvfb-run";
-        args = {"xvfb-run", "-a"};
-    }
+    bool skip = false;
+    std::vector<std::string> args = testsupport::DisplayPrefix(skip);
+    if (skip)
+        GTEST_SKIP() << "no display and no xvfb-run";
     auto dir = std::filesystem::temp_directory_path() / ("tanks-game-smoke-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     auto shot = dir / "shot.bmp";
@@ -60,7 +30,7 @@ TEST(GameWindowSmoke, ANewPlayerSeesTheConsentScreen) {
     // The display's own libraries keep memory to the end of the process; that is not ours to free.
     const char *asan = std::getenv("ASAN_OPTIONS");
     ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
-    ASSERT_EQ(Spawn(args), 0);
+    ASSERT_EQ(testsupport::Run(args), 0);
 
     SDL_Surface *loaded = SDL_LoadBMP(shot.c_str());
     ASSERT_NE(loaded, nullptr) << SDL_GetError();

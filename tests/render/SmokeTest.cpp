@@ -1,42 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "../support/ChildProcess.h"
+
 #include <SDL.h>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <spawn.h>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
-extern char **environ;
-
 namespace {
-bool OnPath(const std::string &program) {
-    const char *path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "");
-    for (std::string dir; std::getline(dirs, dir, ':');)
-        if (!dir.empty() && ::access((dir + "/" + program).c_str(), X_OK) == 0)
-            return true;
-    return false;
-}
-
-int Spawn(std::vector<std::string> args) {
-    std::vector<char *> argv;
-    for (auto &a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 struct Rgb {
     int r, g, b;
 };
@@ -50,13 +23,10 @@ Rgb PixelAt(SDL_Surface *s, int x, int y) {
 } // namespace
 
 TEST(DesktopWindowSmoke, DrawsTheSceneInARealWindow) {
-    const char *display = std::getenv("DISPLAY");
-    std::vector<std::string> args;
-    if (!display || !*display) {
-        if (!OnPath("xvfb-run"))
-            GTEST_SKIP() << "no display and no xvfb-run";
-        args = {"xvfb-run", "-a"};
-    }
+    bool skip = false;
+    std::vector<std::string> args = testsupport::DisplayPrefix(skip);
+    if (skip)
+        GTEST_SKIP() << "no display and no xvfb-run";
     auto shot = std::filesystem::temp_directory_path() / ("tanks-smoke-" + std::to_string(::getpid()) + ".bmp");
     args.push_back(SMOKE_WINDOW);
     args.push_back(shot.string());
@@ -65,7 +35,7 @@ TEST(DesktopWindowSmoke, DrawsTheSceneInARealWindow) {
     // the drawing code are looked for by the tests that run it in this process.
     const char *asan = std::getenv("ASAN_OPTIONS");
     ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
-    ASSERT_EQ(Spawn(args), 0);
+    ASSERT_EQ(testsupport::Run(args), 0);
 
     SDL_Surface *loaded = SDL_LoadBMP(shot.string().c_str());
     std::filesystem::remove(shot);
