@@ -11,7 +11,7 @@ template <class T> bool ParseNumber(const std::string &text, T &out) {
 
 const char *Options::Usage() {
     return "usage: tanks [--headless] [--server HOST:PORT]\n"
-           "test switches: [--device-id ID] [--data-dir DIR] [--seed N] [--seconds S]\n";
+           "test switches: [--device-id ID] [--data-dir DIR] [--seed N] [--seconds S] [--screenshot FILE.bmp]\n";
 }
 
 std::optional<Options> Options::Parse(const std::vector<std::string> &args, std::string &error) {
@@ -46,6 +46,9 @@ std::optional<Options> Options::Parse(const std::vector<std::string> &args, std:
                 return std::nullopt;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir))
+                return std::nullopt;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot))
                 return std::nullopt;
         } else if (a == "--seed") {
             if (!value(v) || !ParseNumber(v, o.seed)) {

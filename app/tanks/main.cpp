@@ -5,10 +5,27 @@
 #include "Options.h"
 #include "Services.h"
 #include "engine/Engine.h"
+#include "game/foundation/AssetManager.h"
+#include "game/scenes/BattleScenes.h"
 #include "game/scenes/FoundationScenes.h"
+#include "game/scenes/InterfaceMenuScene.h"
+#include "relay/Relay.h"
+#include "render/DesktopWindow.h"
 
 namespace {
-void RegisterScenes() { RegisterFoundationScenes(); }
+void RegisterScenes() {
+    RegisterFoundationScenes();
+    RegisterAccountScenes();
+    RegisterBattleScenes();
+    RegisterBattleTemplates(Relay::Client());
+    InstallRelaySceneLoading(Relay::Client());
+    // The asset registry is made by the boot scene; its map lists come from the shipped maps.
+    SceneManager::AddSceneLoadedListener([](const std::string &) {
+        AssetManager *assets = AssetManager::instance;
+        if (assets && assets->maps_1x1.empty() && assets->maps_team.empty() && assets->maps_dm.empty())
+            FillBattleMapLists(*assets);
+    });
+}
 
 // Headless: the virtual clock. With a run length it goes as fast as it can; without one it keeps
 // to real time so that it does not spin a core.
@@ -24,6 +41,17 @@ void RunHeadless(const Options &options) {
         next += std::chrono::microseconds(static_cast<long>(Engine::frameLength * 1e6f));
         std::this_thread::sleep_until(next);
     }
+}
+// With a window: real time, or a fixed frame length for a test run of a given length.
+void RunWindowed(DesktopWindow &window, const Options &options) {
+    if (options.seconds <= 0.0f) {
+        window.Run();
+        return;
+    }
+    while (Time::unscaledTime < options.seconds && window.RunFrame(Engine::frameLength)) {
+    }
+    if (!options.screenshot.empty() && !window.SaveScreenshot(options.screenshot))
+        Log::Error("Could not save the screenshot " + options.screenshot);
 }
 } // namespace
 
@@ -46,8 +74,6 @@ int main(int argc, char **argv) {
     if (!options->deviceId.empty())
         SystemInfo::SetDeviceUniqueIdentifier(options->deviceId);
     Application::isHeadless = true;
-    if (!options->headless)
-        Log::Warning("This build has no window yet; running headless");
 
     bool servicesUp = false;
     if (options->server.empty()) {
@@ -61,8 +87,16 @@ int main(int argc, char **argv) {
         return 1;
 
     RegisterScenes();
+    DesktopWindow window;
+    if (!options->headless && !window.Open(540, 960, "Tanks"))
+        Log::Warning("No window could be opened; running headless");
     Engine::Boot("loading");
-    RunHeadless(*options);
+    if (window.isOpen()) {
+        RunWindowed(window, *options);
+        window.Close();
+    } else {
+        RunHeadless(*options);
+    }
     Engine::Shutdown();
     Services::Stop();
     return 0;

@@ -1,6 +1,7 @@
 #include "game/foundation/AssetManager.h"
 
 #include "engine/Engine.h"
+#include "game/foundation/ModulesDelegate.h"
 
 namespace {
 const char *const CatalogIds[6] = {"PaperGun", "BulletGun", "LaserGun", "ElectricityGun", "GrenadesGun", "RocketsGun"};
@@ -15,7 +16,24 @@ template <class T> bool InRange(const std::vector<T> &list, int index, const cha
 } // namespace
 
 void AssetManager::Awake() {
+    avatarSprites.clear();
     ClaimPersistentInstance(instance, this);
+}
+
+void AssetManager::Update() {
+    if (!avatarSprites.empty() || SceneManager::ActiveSceneName() != "interface menu")
+        return;
+    // The menu's screen switcher is the scene's one avatar holder.
+    if (auto *menu = FindObjectOfType<ModulesDelegate>())
+        avatarSprites = menu->avatarSprites;
+}
+
+SpritePtr AssetManager::GetAvatar(int index) const {
+    return InRange(avatarSprites, index, "avatar") ? avatarSprites[index] : nullptr;
+}
+
+SpritePtr AssetManager::GetRegionSprite(int index) const {
+    return InRange(regionSprites, index, "region") ? regionSprites[index] : nullptr;
 }
 
 void AssetManager::OnDestroy() {

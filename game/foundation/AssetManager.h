@@ -4,6 +4,7 @@
 
 #include "engine/Component.h"
 #include "game/foundation/LoadoutTypes.h"
+#include "ui/Sprite.h"
 
 // The registry of the object templates that battles and menus pick by number or by kind, and the
 // current loadout that the next battle uses.
@@ -30,6 +31,7 @@ public:
     std::vector<std::string> maps_1x1;
     std::vector<std::string> maps_dm;
     std::vector<std::string> maps_team;
+    std::vector<SpritePtr> regionSprites; // 0 "RU", 1 "EN", 2 "CN", 3 "DE"
 
     std::string currentWeaponID;
     TowerBaseType currentBaseTowerType = TowerBaseType::None;
@@ -43,8 +45,11 @@ public:
     TankType currentTankType = TankType::None;
     TankLevel currentTankLevel = TankLevel::None;
     std::string currentPen; // a pen template name; empty until one is chosen
+    // Copied from the main menu the first time it is active; empty before.
+    std::vector<SpritePtr> avatarSprites;
 
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
     // The first matching template; nullptr when none matches.
@@ -55,6 +60,10 @@ public:
     const BodyTemplate *GetTankBodyByIndex(int index) const;
     // "" when out of range.
     std::string GetPen(int index) const;
+
+    // nullptr, logged, when out of range (before the menu has opened every avatar index is).
+    SpritePtr GetAvatar(int index) const;
+    SpritePtr GetRegionSprite(int index) const;
 
     static TowerBaseType GetTowerIdByName(const std::string &itemNameID);
     static std::string GetTowerNameByID(int itemID);

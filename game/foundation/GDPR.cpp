@@ -1,8 +1,8 @@
 #include "game/foundation/GDPR.h"
 
 #include "engine/Engine.h"
-#include "game/foundation/UiStandIns.h"
 #include "game/scenes/FoundationScenes.h"
+#include "ui/Text.h"
 
 void GDPR::Start() {
     if (mainText)

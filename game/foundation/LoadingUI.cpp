@@ -2,8 +2,11 @@
 
 #include "engine/GameObject.h"
 
+#include "audio/AudioListener.h"
 #include "game/foundation/SaveManager.h"
-#include "game/foundation/UiStandIns.h"
+#include "ui/Animator.h"
+#include "ui/Slider.h"
+#include "ui/Text.h"
 
 void LoadingUI::Start() {
     AudioListener::volume = SaveManager::globals.SOUND ? 1.0f : 0.0f;

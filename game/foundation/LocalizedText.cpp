@@ -2,7 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "game/foundation/LocalizationManager.h"
-#include "game/foundation/UiStandIns.h"
+#include "ui/Text.h"
 
 void LocalizedText::Start() {
     Text *text = GetComponent<Text>();

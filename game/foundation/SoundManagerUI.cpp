@@ -34,8 +34,20 @@ void SoundManagerUI::PlayAudioEvent(const std::string &parametr) {
         Log::Error("UI sound code \"" + parametr + "\" is not two indexes joined by a comma");
         return;
     }
+    const auto &clips = AudioClipArray.AudioClipUI;
+    const auto &sources = AudioSourceArray.AudioSourceUI;
+    if (clip < 0 || clip >= static_cast<int>(clips.size()) || !clips[clip] || source < 0 ||
+        source >= static_cast<int>(sources.size()) || !sources[source]) {
+        Log::Error("UI sound code \"" + parametr + "\" names no clip or source (" + std::to_string(clips.size()) +
+                   " clips, " + std::to_string(sources.size()) + " sources)");
+        return;
+    }
     auParametr[ctn++] = clip;
     auParametr[ctn++] = source;
+    AudioSource *player = sources[auParametr[1]].get();
+    const AudioClipPtr &sound = clips[auParametr[0]];
+    player->PlayOneShot(sound);
+    Log::Info("<color=#FF9A3EFF>------- Sound Clip " + sound->name + " AudioSource Clip " + player->gameObject()->name +
+              "</color>");
     ctn = 0;
-    Log::Info("UI sound " + std::to_string(auParametr[0]) + "," + std::to_string(auParametr[1]));
 }

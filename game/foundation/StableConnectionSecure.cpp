@@ -2,8 +2,9 @@
 
 #include "engine/Engine.h"
 #include "game/foundation/LocalizationManager.h"
-#include "game/foundation/UiStandIns.h"
 #include "relay/Relay.h"
+#include "ui/Canvas.h"
+#include "ui/Text.h"
 
 namespace {
 constexpr const char *Overlay = "Windows over/blank at boot";
@@ -14,17 +15,16 @@ constexpr const char *OverlayText = "Windows over/blank at boot/bad_sputnic/no c
 void SetActive(const char *path, bool value) {
     if (GameObject *part = StableConnectionSecure::FindOverlayPart(path))
         part->SetActive(value);
-    else
-        Log::Warning(std::string("The no-connection overlay part \"") + path + "\" is not in this scene");
 }
 } // namespace
 
 GameObject *StableConnectionSecure::FindOverlayPart(const std::string &path) {
-    GameObject *canvas = GameObject::Find("Canvas");
-    if (!canvas)
+    Canvas *canvas = FindObjectOfType<Canvas>();
+    if (!canvas) {
+        Log::Warning("The no-connection overlay part \"" + path + "\" has no canvas in this scene");
         return nullptr;
-    Transform *part = canvas->transform()->Find(path);
-    return part ? part->gameObject() : nullptr;
+    }
+    return canvas->FindChild(path);
 }
 
 void StableConnectionSecure::Awake() {

@@ -3,7 +3,7 @@
 #include "engine/Engine.h"
 #include "game/account/InitializationPlayer.h"
 #include "game/foundation/LocalizationManager.h"
-#include "game/foundation/UiStandIns.h"
+#include "ui/Text.h"
 
 void StartupManager::Start() {
     StartRoutine(Boot());

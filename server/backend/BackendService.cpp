@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <fstream>
 
 #include "BackendProtocol.h"
 #include "BackendSeed.h"
@@ -122,8 +123,28 @@ BackendService::BackendService(BackendServiceOptions options)
       sessions(options.ticketLifetimeSeconds) {
     if (!options.seedDirectory.empty())
         BackendSeed::LoadIfEmpty(store, options.seedDirectory);
-    if (options.registerGameFunctions)
+    if (options.registerGameFunctions) {
         RegisterServerFunctions(functions);
+        if (!options.seedDirectory.empty())
+            clientWritableKeys = LoadClientWritableKeys(options.seedDirectory);
+    }
+}
+
+std::optional<std::set<std::string>> BackendService::LoadClientWritableKeys(const std::string &directory) {
+    std::string path = directory + "/" + std::string(ClientWritableKeysFile);
+    std::ifstream file(path);
+    if (!file)
+        return std::nullopt;
+    json list = json::parse(file, nullptr, false);
+    std::set<std::string> keys;
+    if (!list.is_array())
+        // A broken list must not open every key: nothing is writable until it is mended.
+        Log::Error("Backend: " + path + " is not a list of keys; clients may write no user data");
+    else
+        for (const json &key : list)
+            if (key.is_string())
+                keys.insert(key.get<std::string>());
+    return keys;
 }
 
 void BackendService::AddFunction(const std::string &name, ServerFunction function) {
@@ -239,6 +260,10 @@ nlohmann::json BackendService::Login(const json &request, int64_t now) {
             throw RequestError{AccountNotFound, "no account for this device"};
         SqliteTransaction transaction(store.Database());
         account = store.CreateAccount(deviceId, now);
+        if (functions.Setup()) {
+            ServerFunctionContext context(store, *account, now);
+            functions.Setup()(context);
+        }
         transaction.Commit();
         created = true;
     }
@@ -302,6 +327,8 @@ nlohmann::json BackendService::UpdateUserData(const AccountRecord &caller, const
             Invalid("field 'permission' must be \"Public\" or \"Private\"");
     }
     for (const auto &[key, value] : data.items()) {
+        if (clientWritableKeys && !clientWritableKeys->count(key))
+            Invalid("user data '" + key.substr(0, MaxKeyLength) + "' is kept by the server");
         if (key.empty() || key.size() > MaxKeyLength)
             Invalid("a user data key holds 1 to " + std::to_string(MaxKeyLength) + " bytes");
         if (!value.is_string() || value.get_ref<const std::string &>().size() > MaxValueLength)

@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -44,6 +46,9 @@ public:
     static constexpr size_t MinDisplayNameLength = 3;
     static constexpr size_t MaxDisplayNameLength = 25;
     static constexpr int MaxPageSize = 100;
+    // The seed file listing the user-data keys that clients may write directly, read with the game's
+    // functions; without it every key is writable. The other keys are kept by the server-side functions.
+    static constexpr std::string_view ClientWritableKeysFile = "clientWritableUserData.json";
 
 private:
     nlohmann::json Dispatch(std::string_view operation, std::string_view ticket, const nlohmann::json &request);
@@ -53,6 +58,7 @@ private:
     nlohmann::json GetUserData(const AccountRecord &caller, const nlohmann::json &request);
     nlohmann::json GetOtherUserData(const AccountRecord &caller, const nlohmann::json &request);
     nlohmann::json UpdateUserData(const AccountRecord &caller, const nlohmann::json &request, int64_t now);
+    static std::optional<std::set<std::string>> LoadClientWritableKeys(const std::string &directory);
     nlohmann::json GetStatistics(const AccountRecord &caller, const nlohmann::json &request);
     nlohmann::json UpdateStatistics(const AccountRecord &caller, const nlohmann::json &request);
     nlohmann::json GetLeaderboard(const nlohmann::json &request);
@@ -71,4 +77,5 @@ private:
     BackendStore store;
     SessionTable sessions;
     ServerFunctionRegistry functions;
+    std::optional<std::set<std::string>> clientWritableKeys;
 };

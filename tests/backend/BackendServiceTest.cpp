@@ -20,6 +20,7 @@ protected:
         options.databasePath = store.Path();
         options.seedDirectory = SeedDirectory();
         options.clock = clock.Function();
+        options.registerGameFunctions = false; // the bare service; the game functions have their own tests
         return options;
     }
 

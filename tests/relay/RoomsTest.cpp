@@ -307,7 +307,8 @@ TEST_P(Rooms, DisconnectInARoomLeavesAtOnceAndTheOthersSeeTheLeave) {
     EXPECT_EQ(relay.LogOf("b"), (std::vector<std::string>{"left"}));
     EXPECT_FALSE(b.InRoom());
     EXPECT_FALSE(b.IsConnectedOrConnecting());
-    ASSERT_TRUE(relay.WaitFor([&] { return a.CurrentRoom()->PlayerCount() == 1; }));
+    // The leaver's closed link and the other's notice come on different connections, in either order.
+    ASSERT_TRUE(relay.WaitFor([&] { return a.CurrentRoom()->PlayerCount() == 1 && relay.LogOf("b").size() == 2; }));
     EXPECT_EQ(relay.LogOf("b"), (std::vector<std::string>{"left", "disconnected"}));
     EXPECT_EQ(relay.LogOf("a"), (std::vector<std::string>{"player left 2"}));
 }

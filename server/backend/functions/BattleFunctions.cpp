@@ -6,20 +6,16 @@
 // "BreakWeapon" opens it (one durability point per battle); "FinishRound" is accepted once per opened
 // battle; "UpdateFinishRound" once, after a "none" result; gold crates only while the battle is open.
 //
-// The pending battle reward that "GetReward" pays out is the user-data record "battleReward" (JSON text,
-// private), written together with "hasReward" = "true":
-//   {"RoundRslt": "win"|"loss"|"none", "RoundDmg": int, "RoundKills": int, "RoundGun": catalog id or "none",
-//    "paperReward": int, "glueReward": int, "goldReward": 0,
-//    "drawing": "B1".."B6" (the battle gun's drawing currency, "" for none)}
-// The amounts are final; "GetReward" decides the drawing by its own chance roll and clears "hasReward".
-// "UpdateFinishRound" rewrites the record with the final outcome while "hasReward" is still "true".
-//
-// A level-up is flagged by "newLevel" = "true" once "AmountDamage" reaches the damage of the level after
-// the statistic "Level" in the title data's "levelProgressions".
+// The battle's reward is added to the player's pending reward (PendingReward, which "GetReward" shows and
+// "AppendReward" pays once): paper 20 + damage / 4 (+30 for a win), glue 5 per kill (+10 for a win) and, for
+// a win, one drawing of the battle gun's kind. "UpdateFinishRound" adds what the final outcome adds on top
+// of the "none" result saved at the death; the battle record keeps the damage and kills for that.
+// The level-up flag "newLevel" follows "AmountDamage" (PendingReward::CheckLevelUp).
 #include <algorithm>
 #include <array>
 #include <string>
 
+#include "PendingReward.h"
 #include "ServerFunctionRegistry.h"
 #include "ServerFunctions.h"
 
@@ -27,7 +23,6 @@ using nlohmann::json;
 
 namespace {
 constexpr const char *StateKey = "battleState";
-constexpr const char *RewardKey = "battleReward";
 // The most enemies one battle has (a room of eight).
 constexpr int MaxEnemies = 7;
 constexpr int FallbackTankHealth = 280;
@@ -96,16 +91,15 @@ std::string Outcome(const FunctionArgs &args, bool allowNone) {
     throw FunctionArgumentError("RoundRslt must be win, loss" + std::string(allowNone ? " or none" : ""));
 }
 
-json Reward(const std::string &outcome, int damage, int kills, const std::string &gun) {
+PendingReward::Amounts Reward(const std::string &outcome, int damage, int kills, const std::string &gun) {
     bool win = outcome == "win";
-    return json{{"RoundRslt", outcome},
-                {"RoundDmg", damage},
-                {"RoundKills", kills},
-                {"RoundGun", IsGun(gun) ? gun : "none"},
-                {"paperReward", 20 + damage / 4 + (win ? 30 : 0)},
-                {"glueReward", 5 * kills + (win ? 10 : 0)},
-                {"goldReward", 0},
-                {"drawing", DrawingOf(gun)}};
+    PendingReward::Amounts amounts{};
+    amounts[PendingReward::Paper] = 20 + damage / 4 + (win ? 30 : 0);
+    amounts[PendingReward::Glue] = 5 * kills + (win ? 10 : 0);
+    for (size_t kind = 0; kind < gunDrawings.size(); ++kind)
+        if (win && gun == gunDrawings[kind].first)
+            amounts[kind] = 1;
+    return amounts;
 }
 
 void CountResult(ServerFunctionContext &context, const std::string &outcome) {
@@ -113,16 +107,6 @@ void CountResult(ServerFunctionContext &context, const std::string &outcome) {
         context.SetStatistic("Wins", context.Statistic("Wins").value_or(0) + 1);
     else if (outcome == "loss")
         context.SetStatistic("Losses", context.Statistic("Losses").value_or(0) + 1);
-}
-
-void FlagLevelUp(ServerFunctionContext &context, int amountDamage) {
-    std::optional<nlohmann::ordered_json> table = context.TitleJson("levelProgressions");
-    if (!table || !table->is_object())
-        return;
-    int level = context.Statistic("Level").value_or(1);
-    std::string next = std::to_string(level + 1);
-    if (table->contains(next) && (*table)[next].is_number() && amountDamage >= (*table)[next].get<int>())
-        context.SetUserData("newLevel", "true");
 }
 
 json BreakWeapon(ServerFunctionContext &context, const FunctionArgs &args) {
@@ -165,16 +149,16 @@ json FinishRound(ServerFunctionContext &context, const FunctionArgs &args) {
     // The gun of the battle is the one the battle was opened with, whatever the client names.
     std::string gun = state.value("gun", std::string("none"));
 
-    int amountDamage = context.Statistic("AmountDamage").value_or(0) + damage;
-    context.SetStatistic("AmountDamage", amountDamage);
+    context.SetStatistic("AmountDamage", context.Statistic("AmountDamage").value_or(0) + damage);
     context.SetStatistic("Kills", context.Statistic("Kills").value_or(0) + kills);
     CountResult(context, outcome);
-    FlagLevelUp(context, amountDamage);
+    PendingReward::CheckLevelUp(context);
 
     state["outcome"] = outcome;
+    state["damage"] = damage;
+    state["kills"] = kills;
     WriteRecord(context, StateKey, state);
-    WriteRecord(context, RewardKey, Reward(outcome, damage, kills, gun));
-    context.SetUserData("hasReward", "true");
+    PendingReward::AddBattleReward(context, Reward(outcome, damage, kills, gun));
     return json{{"messageValue", "GOOD"}};
 }
 
@@ -186,11 +170,13 @@ json UpdateFinishRound(ServerFunctionContext &context, const FunctionArgs &args)
     CountResult(context, outcome);
     state["updated"] = true;
     WriteRecord(context, StateKey, state);
-    json reward = ReadRecord(context, RewardKey);
-    if (reward.is_object() && context.UserData("hasReward").value_or("") == "true")
-        WriteRecord(context, RewardKey,
-                    Reward(outcome, reward.value("RoundDmg", 0), reward.value("RoundKills", 0),
-                           reward.value("RoundGun", std::string("none"))));
+    int damage = state.value("damage", 0), kills = state.value("kills", 0);
+    std::string gun = state.value("gun", std::string("none"));
+    PendingReward::Amounts before = Reward("none", damage, kills, gun), after = Reward(outcome, damage, kills, gun);
+    PendingReward::Amounts extra{};
+    for (size_t i = 0; i < extra.size(); ++i)
+        extra[i] = std::max(0, after[i] - before[i]);
+    PendingReward::AddBattleReward(context, extra);
     return json{{"messageValue", "GOOD"}};
 }
 

@@ -29,3 +29,9 @@ std::vector<std::string> ServerFunctionRegistry::Names() const {
         names.push_back(name);
     return names;
 }
+
+void ServerFunctionRegistry::SetAccountSetup(AccountSetup setup) {
+    if (accountSetup)
+        throw std::logic_error("the account setup is registered twice");
+    accountSetup = std::move(setup);
+}

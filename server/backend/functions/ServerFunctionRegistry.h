@@ -23,8 +23,15 @@ public:
     const ServerFunction *Find(const std::string &name) const;
     std::vector<std::string> Names() const;
 
+    // Fills a new account inside the login's creation transaction, so that an account never exists half
+    // made. One setup at most; none by default.
+    using AccountSetup = std::function<void(ServerFunctionContext &context)>;
+    void SetAccountSetup(AccountSetup setup);
+    const AccountSetup &Setup() const { return accountSetup; }
+
     static bool ValidName(const std::string &name);
 
 private:
     std::map<std::string, ServerFunction> functions;
+    AccountSetup accountSetup;
 };

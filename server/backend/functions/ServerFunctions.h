@@ -6,4 +6,5 @@ class ServerFunctionRegistry;
 //     void RegisterAccountFunctions(ServerFunctionRegistry& registry);
 // declared here and called from RegisterServerFunctions.
 void RegisterServerFunctions(ServerFunctionRegistry &registry);
+void RegisterAccountFunctions(ServerFunctionRegistry &registry);
 void RegisterBattleFunctions(ServerFunctionRegistry &registry);

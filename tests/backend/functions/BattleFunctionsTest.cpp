@@ -99,10 +99,12 @@ TEST_F(BattleFunctionsTest, ResultIsAcceptedOncePerBattle) {
     EXPECT_EQ(stats["Wins"], 1);
     EXPECT_EQ(stats["Kills"], 1);
     EXPECT_EQ(UserData("hasReward"), "true");
-    json reward = json::parse(UserData("battleReward"));
-    EXPECT_EQ(reward["RoundRslt"], "win");
-    EXPECT_EQ(reward["RoundDmg"], 100);
-    EXPECT_EQ(reward["drawing"], "B1");
+    // 20 + 100 / 4 + 30 paper, 5 + 10 glue and the paper gun's drawing, waiting for "GetReward".
+    json reward = json::parse(UserData("pendingBattleReward"));
+    EXPECT_EQ(reward["PA"], 75);
+    EXPECT_EQ(reward["GL"], 15);
+    EXPECT_EQ(reward["B1"], 1);
+    EXPECT_EQ(reward["GO"], 0);
     // The next battle opens a new result.
     Function("BreakWeapon", {{"InstanceItemID", gun}});
     EXPECT_EQ(Message(Finish("loss", 50)), "GOOD");
@@ -153,7 +155,11 @@ TEST_F(BattleFunctionsTest, UpdateFinishRoundFollowsADeathSaveOnce) {
     EXPECT_EQ(Message(Function("UpdateFinishRound", {{"RoundRslt", "win"}})), "GOOD");
     EXPECT_EQ(Message(Function("UpdateFinishRound", {{"RoundRslt", "win"}})), "NOTHING_TO_UPDATE");
     EXPECT_EQ(Stats()["Wins"], 1);
-    EXPECT_EQ(json::parse(UserData("battleReward"))["RoundRslt"], "win");
+    // The death saved 20 + 30 / 4 paper; the win adds its bonus and the drawing once.
+    json reward = json::parse(UserData("pendingBattleReward"));
+    EXPECT_EQ(reward["PA"], 57);
+    EXPECT_EQ(reward["GL"], 10);
+    EXPECT_EQ(reward["B1"], 1);
 }
 
 TEST_F(BattleFunctionsTest, CrateGoldIsTheServersAmountAndOnlyInAnOpenBattle) {
@@ -174,3 +180,34 @@ TEST_F(BattleFunctionsTest, CrateGoldIsTheServersAmountAndOnlyInAnOpenBattle) {
     EXPECT_EQ(gold(), before + 1);
 }
 } // namespace
+
+// The battle's reward reaches the player through the account's reward functions, once.
+TEST_F(BattleFunctionsTest, TheBattleRewardIsShownThenPaidOnce) {
+    auto balance = [&](const char *code) {
+        json inventory = Call("GetUserInventory", ticket, json::object());
+        for (const json &b : inventory["data"]["virtualCurrency"])
+            if (b["code"] == code)
+                return b["amount"].get<int>();
+        return -1;
+    };
+    Function("BreakWeapon", {{"InstanceItemID", GrantGun(5)}});
+    Finish("win", 100, 1);
+    json shown = Function("GetReward", {{"ChanceToGetBP", "50"}});
+    EXPECT_EQ(Message(shown), "GOOD");
+    std::string logs = shown["data"]["logs"].dump();
+    EXPECT_NE(logs.find("paperReward"), std::string::npos) << logs;
+    EXPECT_NE(logs.find("75"), std::string::npos) << logs;
+    int paper = balance("PA");
+    json paid = Function("AppendReward", {{"GlueReward", 15},
+                                          {"PaperReward", 75},
+                                          {"B1Reward", 1},
+                                          {"B2Reward", 0},
+                                          {"B3Reward", 0},
+                                          {"B4Reward", 0},
+                                          {"B5Reward", 0},
+                                          {"B6Reward", 0}});
+    EXPECT_EQ(Message(paid), "GOOD");
+    EXPECT_EQ(balance("PA"), paper + 75);
+    EXPECT_EQ(Message(Function("AppendReward", {{"PaperReward", 75}})), "NO_REWARD");
+    EXPECT_EQ(balance("PA"), paper + 75);
+}

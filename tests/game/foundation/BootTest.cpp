@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include "audio/AudioListener.h"
 #include "engine/EngineContext.h"
 #include "game/foundation/GDPR.h"
+#include "game/foundation/LoadingUI.h"
 #include "game/foundation/LocalizationManager.h"
 #include "game/foundation/SaveManager.h"
 #include "game/foundation/StartupManager.h"
-#include "game/foundation/UiStandIns.h"
 #include "game/scenes/FoundationScenes.h"
 #include "game/services/AdsManager.h"
+#include "ui/Animator.h"
+#include "ui/RectTransform.h"
+#include "ui/Slider.h"
+#include "ui/Text.h"
 
 namespace {
 class Boot : public testing::Test {
@@ -26,9 +31,76 @@ protected:
         Engine::Boot("loading");
         Engine::RunFrames(3);
     }
+    // A tap through the event system on the centre of the active object at path under the canvas.
+    static void Tap(const std::string &path) {
+        GameObject *canvas = GameObject::Find("Canvas");
+        ASSERT_NE(canvas, nullptr);
+        Transform *target = canvas->transform()->Find(path);
+        ASSERT_NE(target, nullptr) << path;
+        ASSERT_TRUE(target->gameObject()->activeInHierarchy()) << path;
+        Vector2 centre = RectTransform::Of(target->gameObject())->ScreenRect().center();
+        Input::PointerDown(centre);
+        Engine::RunFrames(1);
+        Input::PointerUp(centre);
+        Engine::RunFrames(2);
+    }
     EngineContext ctx;
 };
 } // namespace
+
+TEST_F(Boot, TheConsentButtonsWorkThroughTheEventSystem) {
+    struct Case {
+        const char *button, *panel;
+        int answer;
+    } cases[] = {{"yes", "yes panel", 1}, {"no", "no panel", 0}};
+    for (auto &c : cases) {
+        PlayerPrefs::DeleteAll();
+        StartApplication();
+        ASSERT_EQ(SceneManager::ActiveSceneName(), "GDPR");
+        LogCapture log;
+        Tap(std::string("main panel/") + c.button);
+        EXPECT_EQ(PlayerPrefs::GetInt("result_gdpr", 0), 1) << c.button;
+        EXPECT_EQ(PlayerPrefs::GetInt("result_gdpr_sdk", -1), c.answer) << c.button;
+        EXPECT_TRUE(log.Contains("Sound Clip ui button")) << "the press plays the click";
+        EXPECT_FALSE(GameObject::Find("main panel"));
+        Tap(std::string(c.panel) + "/close");
+        Engine::RunFrames(1);
+        EXPECT_EQ(SceneManager::ActiveSceneName(), BootSceneName) << c.button;
+    }
+}
+
+TEST_F(Boot, TheWarningScreenButtonsAreBound) {
+    PlayerPrefs::SetInt("result_gdpr", 1);
+    Screen::SetResolution(768, 1024);
+    StartApplication();
+    std::vector<std::string> opened;
+    Application::SetUrlOpener([&](const std::string &url) { opened.push_back(url); });
+    StartupManager *startup = FindObjectOfType<StartupManager>();
+    ASSERT_TRUE(startup->windowWarningScreen->activeSelf());
+    Tap("warning screen/support");
+    Tap("warning screen/store");
+    EXPECT_EQ(opened, (std::vector<std::string>{startup->supportUrl, startup->storeUrl}));
+    EXPECT_FALSE(Application::QuitRequested());
+    Tap("warning screen/exit");
+    EXPECT_TRUE(Application::QuitRequested());
+    Application::SetUrlOpener(nullptr);
+}
+
+TEST_F(Boot, TheLoadingScreenShowsStatusLinesAndFinishes) {
+    PlayerPrefs::SetInt("result_gdpr", 1);
+    StartApplication();
+    LoadingUI *ui = FindObjectOfType<LoadingUI>();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_FALSE(ui->InitWindow->activeSelf());
+    ui->StateIntiUI("step one");
+    ui->StateIntiUI("step two");
+    EXPECT_TRUE(ui->InitWindow->activeSelf());
+    EXPECT_EQ(ui->stateInit_text->text, "step two");
+    EXPECT_EQ(ui->loadBar->value(), 2.0f);
+    ui->ApplyLoadDataBase();
+    Engine::RunFrames(1);
+    EXPECT_TRUE(ui->m_anim_finish_load->GetCurrentAnimatorStateInfo(0).IsName("ok loading"));
+}
 
 TEST_F(Boot, ConsentIsAskedUntilAnsweredAndReachesTheAds) {
     struct Case {
@@ -73,7 +145,8 @@ TEST_F(Boot, TheAspectGate) {
         StartupManager *startup = FindObjectOfType<StartupManager>();
         EXPECT_EQ(startup->windowWarningScreen->activeSelf(), c.refused) << c.width;
         EXPECT_EQ(startup->particle->activeSelf(), !c.refused) << c.width;
-        EXPECT_EQ(log.Contains("InitializationPlayer::StartInit"), !c.refused) << c.width;
+        // The login chain takes over: on a first run it asks for the tutorial scene.
+        EXPECT_EQ(log.Contains("\"tutorial\""), !c.refused) << c.width;
         if (c.refused) {
             EXPECT_NE(startup->title->text.find("not tall enough"), std::string::npos);
         }
@@ -100,6 +173,6 @@ TEST_F(Boot, ASecondPassHandsOverInItsFirstFrame) {
     Engine::RunFrames(1); // the boot scene loads at the end of this frame
     EXPECT_EQ(SceneManager::ActiveSceneName(), BootSceneName);
     Engine::RunFrames(1); // its Start runs the routine, which finds the localisation ready
-    EXPECT_TRUE(log.Contains("InitializationPlayer::StartInit"));
+    EXPECT_TRUE(log.Contains("\"tutorial\"")); // the first-run login chain asked for the tutorial
     EXPECT_EQ(FindObjectsOfType<LocalizationManager>().size(), 1u);
 }

@@ -292,21 +292,24 @@ TEST_F(TitleData, ShowLogWritesTheBalanceInItsOrder) {
 }
 
 TEST_F(TitleData, TheAnswerHandsOverToTheLoginChain) {
-    GameObject::Create("init")->AddComponent<InitializationPlayer>();
+    auto *init = GameObject::Create("init")->AddComponent<InitializationPlayer>();
     struct Case {
         const char *maintenance;
         const char *server;
-        const char *logged;
+        const char *status; // the loading screen's line after the hand-over
+        float timer;        // the login chain's step timer after it
     } cases[] = {
-        {R"({"enabled":true,"endDate":"noon"})", "1.0", "InitializationPlayer::MaintenanceMessage noon"},
-        {R"({})", "2.0", "InitializationPlayer::WarningUpdateMessage"},
-        {R"({})", "1.0", "InitializationPlayer::StartLoadPlayerInfo"},
+        {R"({"enabled":true,"endDate":"noon"})", "1.0", "Maintenance of server until noon", 999.0f},
+        {R"({})", "2.0", "network_versionError1: 1\nnetwork_versionError2: 2", 999.0f},
+        {R"({})", "1.0", "", 9.0f}, // the profile load starts: the timer is reset
     };
     for (auto &c : cases) {
         data["maintenance"] = c.maintenance;
         data["serverVersion"] = c.server;
-        LogCapture log;
+        init->statusLine.clear();
+        init->timeOutTimer = 1.0f;
         config->OnTitleData(data);
-        EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
+        EXPECT_EQ(init->statusLine, c.status) << c.server;
+        EXPECT_FLOAT_EQ(init->timeOutTimer, c.timer) << c.server;
     }
 }

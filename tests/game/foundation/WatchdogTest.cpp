@@ -2,18 +2,15 @@
 
 #include "engine/EngineContext.h"
 #include "game/foundation/StableConnectionSecure.h"
+#include "game/scenes/FoundationScenes.h"
 #include "relay/Relay.h"
+#include "ui/RectTransform.h"
 
 namespace {
-// A scene with the no-connection overlay under its canvas.
+// A scene with the no-connection overlay under its canvas; the canvas is found by type, whatever
+// its object is called.
 void BuildSceneWithOverlay() {
-    auto *canvas = GameObject::Create("Canvas");
-    auto *overlay = GameObject::Create("Windows over", canvas->transform());
-    auto *blank = GameObject::Create("blank at boot", overlay->transform());
-    GameObject::Create("sputnic", blank->transform());
-    auto *bad = GameObject::Create("bad_sputnic", blank->transform());
-    bad->SetActive(false);
-    blank->SetActive(false);
+    NoConnectionOverlay(CreateCanvas("menu canvas")->transform());
 }
 
 class Watchdog : public testing::Test {

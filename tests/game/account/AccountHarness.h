@@ -1,0 +1,35 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "BackendTestSupport.h"
+#include "backend/InProcessBackendClient.h"
+#include "engine/EngineContext.h"
+
+class InitializationPlayer;
+
+// A headless game on the in-process backend: the redirect scene "loading" stands in for the boot (it
+// makes the persistent services once and starts the login chain), "tutorial" is a stub that finishes the
+// tutorial at once, and "interface menu" is the account's menu scene. Restores every static it touches.
+class AccountHarness {
+public:
+    explicit AccountHarness(const std::string &deviceId = "device-A");
+    ~AccountHarness();
+
+    void Boot();
+    InitializationPlayer *Login() const;
+    std::string Scene() const;
+    // How often each scene has been loaded since the boot.
+    int Loads(const std::string &scene) const;
+
+    EngineContext engine;
+    TempStore store;
+    TestClock clock;
+    std::shared_ptr<BackendService> service;
+    std::shared_ptr<InProcessBackendClient> client;
+    // When false the boot stand-in creates InitializationPlayer without calling StartInit.
+    bool startLogin = true;
+
+private:
+    int listener = 0;
+};
