@@ -19,11 +19,14 @@ void RegisterScenes() {
     RegisterBattleScenes();
     RegisterBattleTemplates(Relay::Client());
     InstallRelaySceneLoading(Relay::Client());
-    // The asset registry is made by the boot scene; its map lists come from the shipped maps.
+    // The asset registry is made by the boot scene (again after a full reload); it lists the battle's
+    // maps and templates.
     SceneManager::AddSceneLoadedListener([](const std::string &) {
-        AssetManager *assets = AssetManager::instance;
-        if (assets && assets->maps_1x1.empty() && assets->maps_team.empty() && assets->maps_dm.empty())
-            FillBattleMapLists(*assets);
+        static Ref<AssetManager> filled;
+        if (AssetManager::instance && filled.get() != AssetManager::instance) {
+            FillBattleAssets(*AssetManager::instance);
+            filled = AssetManager::instance;
+        }
     });
 }
 

@@ -1,5 +1,7 @@
 #include "game/account/InitializationPlayer.h"
 
+#include "game/battle/flow/TutorialNetworkManager.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -99,8 +101,11 @@ void InitializationPlayer::StartInit() {
     }
     if (GameCloudPreference::instance)
         GameCloudPreference::instance->LoadLocalData();
-    // The offline tutorial battle; the battle flow's tutorial network start takes this over.
-    SceneManager::LoadScene("tutorial");
+    // The offline tutorial battle: a one-player room in the relay's offline mode.
+    if (TutorialNetworkManager *tutorial = FindObjectOfType<TutorialNetworkManager>())
+        tutorial->PlayTutorial(isForTestGun);
+    else
+        Log::Error("The boot scene has no TutorialNetworkManager; the tutorial cannot start");
 }
 
 void InitializationPlayer::InitializationPlayerData() {

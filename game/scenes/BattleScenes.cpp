@@ -46,7 +46,12 @@ void FillBattleMapLists(AssetManager &assets) {
 void RegisterBattleTemplates(RelayClient &relay) {
     CombatTemplates::Register(relay);
     if (AssetManager::instance)
-        CombatTemplates::FillAssets(*AssetManager::instance);
+        FillBattleAssets(*AssetManager::instance);
+}
+
+void FillBattleAssets(AssetManager &assets) {
+    FillBattleMapLists(assets);
+    CombatTemplates::FillAssets(assets);
 }
 
 void InstallRelaySceneLoading(RelayClient &relay) {

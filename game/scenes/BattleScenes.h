@@ -7,6 +7,8 @@ class AssetManager;
 void RegisterBattleScenes();
 // The map lists of each mode, for the mode buttons.
 void FillBattleMapLists(AssetManager &assets);
+// The map lists and the registry's body, gun and pen lists: whenever the boot scene makes a new registry.
+void FillBattleAssets(AssetManager &assets);
 // The tank and bot templates, for the engine and for the relay client that creates them.
 void RegisterBattleTemplates(RelayClient &relay);
 // The relay's scene loading through the engine: a load pauses what the relay sends until the new scene's

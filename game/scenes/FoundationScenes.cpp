@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "game/account/InitializationPlayer.h"
+#include "game/battle/flow/TutorialNetworkManager.h"
 #include "game/foundation/AssetManager.h"
 #include "game/foundation/GDPR.h"
 #include "game/foundation/GameCloudPreference.h"
@@ -326,6 +327,7 @@ void BuildBootScene() {
     EventSystemObject();
     CreateSoundManagerUI();
     GameObject::Create("InitializationPlayer")->AddComponent<InitializationPlayer>();
+    GameObject::Create("TutorialNetworkManager")->AddComponent<TutorialNetworkManager>();
     GameObject::Create("QuitOnEscapeOrBack")->AddComponent<QuitOnEscapeOrBack>();
 }
 
