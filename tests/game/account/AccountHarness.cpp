@@ -1,4 +1,6 @@
 #include "AccountHarness.h"
+#include "game/scenes/BattleScenes.h"
+#include "relay/Relay.h"
 
 #include <map>
 
@@ -6,6 +8,7 @@
 #include "analytics/SocialSdk.h"
 #include "backend/Backend.h"
 #include "game/account/InitializationPlayer.h"
+#include "game/battle/flow/TutorialNetworkManager.h"
 #include "game/foundation/GameCloudPreference.h"
 #include "game/foundation/SaveManager.h"
 #include "game/foundation/StableConnectionSecure.h"
@@ -33,6 +36,7 @@ class TutorialStub : public Component {
 public:
     void Start() override {
         PlayerPrefs::SetInt("FirstTime", 0);
+        Relay::Client().Disconnect();
         SceneManager::LoadScene("loading");
     }
 };
@@ -76,9 +80,11 @@ AccountHarness::AccountHarness(const std::string &deviceId) {
         login->updateMSG = GameObject::Create("updateMSG");
         login->updateMSG->SetActive(false);
         boot->AddComponent<BootStandIn>()->startLogin = *start;
+        boot->AddComponent<TutorialNetworkManager>();
     });
     SceneManager::RegisterScene("tutorial", [] { GameObject::Create("Tutorial")->AddComponent<TutorialStub>(); });
     RegisterAccountScenes();
+    InstallRelaySceneLoading(Relay::Client());
     listener = SceneManager::AddSceneLoadedListener([](const std::string &name) { ++loads[name]; });
 }
 

@@ -1,3 +1,5 @@
+#include "game/scenes/BattleScenes.h"
+#include "relay/Relay.h"
 #include <gtest/gtest.h>
 
 #include "BackendTestSupport.h"
@@ -21,6 +23,7 @@ class TutorialStub : public Component {
 public:
     void Start() override {
         PlayerPrefs::SetInt("FirstTime", 0);
+        Relay::Client().Disconnect();
         SceneManager::LoadScene("loading");
     }
 };
@@ -52,6 +55,7 @@ TEST(BootScenario, NewDeviceGoesThroughTheTutorialToTheMenu) {
         ++tutorials;
         GameObject::Create("Tutorial")->AddComponent<TutorialStub>();
     });
+    InstallRelaySceneLoading(Relay::Client());
     Engine::Boot("loading");
     bool inMenu = Engine::RunUntil([] { return SceneManager::ActiveSceneName() == "interface menu"; }, 60.0f);
 

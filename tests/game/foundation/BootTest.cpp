@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "relay/Relay.h"
+
 #include "audio/AudioListener.h"
 #include "engine/EngineContext.h"
 #include "game/foundation/GDPR.h"
@@ -145,8 +147,9 @@ TEST_F(Boot, TheAspectGate) {
         StartupManager *startup = FindObjectOfType<StartupManager>();
         EXPECT_EQ(startup->windowWarningScreen->activeSelf(), c.refused) << c.width;
         EXPECT_EQ(startup->particle->activeSelf(), !c.refused) << c.width;
-        // The login chain takes over: on a first run it asks for the tutorial scene.
-        EXPECT_EQ(log.Contains("\"tutorial\""), !c.refused) << c.width;
+        // The login chain takes over: on a first run it opens the offline tutorial room.
+        EXPECT_EQ(Relay::Client().OfflineMode(), !c.refused) << c.width;
+        Relay::Client().SetOfflineMode(false);
         if (c.refused) {
             EXPECT_NE(startup->title->text.find("not tall enough"), std::string::npos);
         }
@@ -172,7 +175,8 @@ TEST_F(Boot, ASecondPassHandsOverInItsFirstFrame) {
     LogCapture log;
     Engine::RunFrames(1); // the boot scene loads at the end of this frame
     EXPECT_EQ(SceneManager::ActiveSceneName(), BootSceneName);
-    Engine::RunFrames(1); // its Start runs the routine, which finds the localisation ready
-    EXPECT_TRUE(log.Contains("\"tutorial\"")); // the first-run login chain asked for the tutorial
+    Engine::RunFrames(1);                       // its Start runs the routine, which finds the localisation ready
+    EXPECT_TRUE(Relay::Client().OfflineMode()); // the first-run login chain opened the tutorial room
+    Relay::Client().SetOfflineMode(false);
     EXPECT_EQ(FindObjectsOfType<LocalizationManager>().size(), 1u);
 }
