@@ -3,11 +3,13 @@
 #include "engine/Engine.h"
 #include "game/menus/EditMenu.h"
 #include "game/menus/GeneralMenu.h"
+#include "game/scenes/AccountMenuParts.h"
 #include "game/scenes/FoundationScenes.h"
+#include "ui/RectTransform.h"
 
 namespace {
 void BuildInterfaceMenu() {
-    GameObject *canvas = GameObject::Create("Canvas");
+    GameObject *canvas = CreateCanvas("Canvas")->gameObject();
     GameObject *over = GameObject::Create("Windows over", canvas->transform());
     GameObject *blank = GameObject::Create("blank", over->transform());
     GameObject *notification = GameObject::Create("WinNotif", over->transform());
@@ -31,6 +33,7 @@ void BuildInterfaceMenu() {
         panel->SetActive(false);
         edit->chieldWin.push_back(panel);
     }
+    BuildAccountMenuParts(canvas->transform(), over->transform(), edit);
 }
 } // namespace
 

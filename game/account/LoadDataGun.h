@@ -1,0 +1,16 @@
+#pragma once
+#include "engine/Ref.h"
+
+class EditMenu;
+
+// Reloads the weapon slots from the backend while the player is in the garage: open cells, research
+// state, then every weapon item with its custom data. A section of the edit screen.
+class LoadDataGun {
+public:
+    Ref<EditMenu> EditMenuClass;
+    int countItemGun = 0; // the next slot to fill
+
+    void GetPlayerData();
+    void clearVatibles();
+    void GetPlayerInventory();
+};
