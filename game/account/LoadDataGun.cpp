@@ -88,7 +88,7 @@ void LoadDataGun::GetPlayerData() {
         Log::Error("The slot reload has no edit screen");
         return;
     }
-    clearVatibles();
+    countItemGun = 0;
     EditMenuClass->StartSuccessful();
     Arm();
     Ref<EditMenu> menu = EditMenuClass;
@@ -126,7 +126,6 @@ void LoadDataGun::GetPlayerData() {
 void LoadDataGun::clearVatibles() {
     StaticVariables::nameItemBasaGun.fill("");
     StaticVariables::nameGun.fill("");
-    StaticVariables::open_cells = 0;
     countItemGun = 0;
 }
 
@@ -149,6 +148,7 @@ void LoadDataGun::GetPlayerInventory() {
                     return;
                 slots.push_back(*slot);
             }
+            self.clearVatibles();
             for (const SlotData &slot : slots) {
                 if (!StaticVariables::IsSlot(self.countItemGun))
                     break;

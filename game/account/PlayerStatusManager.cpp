@@ -272,6 +272,7 @@ void PlayerStatusManager::ApplyReward() {
             // The backend pays a multiplied reward only when it matches the roulette, and the pending one
             // only once: the local balances mirror what it actually paid.
             std::array<int, 8> paid{};
+            bool credited = true;
             if (*message == "GOOD") {
                 std::array<int *, 8> amounts = self->BattleAmounts();
                 for (size_t i = 0; i < paid.size(); ++i)
@@ -280,13 +281,14 @@ void PlayerStatusManager::ApplyReward() {
                 paid = self->battleBase;
             } else {
                 Log::Warning("The battle reward was not paid: " + *message);
+                credited = false;
             }
             Add(StaticVariables::GL, paid[0]);
             Add(StaticVariables::PA, paid[1]);
             for (int b = 0; b < 6; ++b)
                 Add(StaticVariables::B1 + b, paid[static_cast<size_t>(2 + b)]);
             self->RedrawStatistics();
-            if (AnalyticsManager *analytics = AnalyticsManager::instance) {
+            if (AnalyticsManager *analytics = credited ? AnalyticsManager::instance : nullptr) {
                 if (self->watchedVideo)
                     analytics->RewardedVideoX4Success(MultiplierText(self->rewardMulti));
                 else

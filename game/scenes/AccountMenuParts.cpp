@@ -78,7 +78,7 @@ RewardBattleMenu *RewardWindow(const std::string &name, Transform *over, bool ne
     for (int i = 0; i < 9; ++i) {
         RectTransform *row =
             Element(names[i], window->transform(), {0.2f + 0.3f * (i % 3), 0.65f - 0.12f * (i / 3)}, {260, 120}, false);
-        row->gameObject()->AddComponent<Image>()->SetSprite(std::string("currency ") + names[i]);
+        row->gameObject()->AddComponent<Image>()->color = {1, 1, 1, 0.2f};
         Label("Text", row->transform(), {0.5f, 0.5f}, {260, 120});
         *rows[i] = row->gameObject();
     }
@@ -125,10 +125,8 @@ GameObject *PlayerCard(Transform *over, WindowsOverMenu *overMenu) {
         int column = i < 5 ? i : i - 5;
         Transform *item = Element(items[i].second, group, {0.1f + 0.2f * column, 0.5f}, {170, 170})->transform();
         Label("count Text", item, {0.5f, 0.3f}, {170, 60});
-        Element("visibleImage", item, {0.5f, 0.5f}, {170, 170})
-            ->gameObject()
-            ->AddComponent<Image>()
-            ->SetSprite("hidden");
+        Element("visibleImage", item, {0.5f, 0.5f}, {170, 170})->gameObject()->AddComponent<Image>()->color = {0, 0, 0,
+                                                                                                               0.5f};
     }
     overMenu->player_info = card;
     Ref<WindowsOverMenu> closer(overMenu);
@@ -145,7 +143,7 @@ void ProfileHub(Transform *canvas) {
     Transform *header = Element("profile header", canvas, {0.5f, 0.95f}, {1080, 120})->transform();
     hub->playerData_section.player_name.push_back(Label("player name", header, {0.3f, 0.5f}, {500, 100}));
     hub->playerData_section.warningIcon = Element("warning icon", header, {0.9f, 0.5f}, {96, 96}, false)->gameObject();
-    hub->playerData_section.warningIcon->AddComponent<Image>()->SetSprite("warning");
+    hub->playerData_section.warningIcon->AddComponent<Image>()->color = {0.9f, 0.2f, 0.1f, 1};
     hub->playerData_section.createNamePlayer =
         Element("nickname", header, {0.6f, 0.5f}, {300, 90}, false)->gameObject()->AddComponent<InputField>();
     Statistic &stats = hub->statistic_section;

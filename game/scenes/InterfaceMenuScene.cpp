@@ -10,7 +10,8 @@
 namespace {
 void BuildInterfaceMenu() {
     GameObject *canvas = CreateCanvas("Canvas")->gameObject();
-    GameObject *over = GameObject::Create("Windows over", canvas->transform());
+    NoConnectionOverlay(canvas->transform());
+    GameObject *over = canvas->transform()->Find("Windows over")->gameObject();
     GameObject *blank = GameObject::Create("blank", over->transform());
     GameObject *notification = GameObject::Create("WinNotif", over->transform());
     notification->SetActive(false);
