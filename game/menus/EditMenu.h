@@ -3,6 +3,8 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "game/account/LoadDataGun.h"
+#include "game/account/UpdateDataGun.h"
 
 class GameObject;
 struct BackendError;
@@ -17,6 +19,8 @@ public:
     Ref<GameObject> blankWindow;
     Ref<GameObject> WinNotif;
     std::vector<Ref<GameObject>> chieldWin;
+    LoadDataGun LoadDataGunClass;
+    UpdateDataGun UpdateDataGunClass;
 
     void Awake() override;
     void OnDestroy() override;

@@ -3,12 +3,15 @@
 #include "engine/Engine.h"
 #include "game/menus/EditMenu.h"
 #include "game/menus/GeneralMenu.h"
+#include "game/scenes/AccountMenuParts.h"
 #include "game/scenes/FoundationScenes.h"
+#include "ui/RectTransform.h"
 
 namespace {
 void BuildInterfaceMenu() {
-    GameObject *canvas = GameObject::Create("Canvas");
-    GameObject *over = GameObject::Create("Windows over", canvas->transform());
+    GameObject *canvas = CreateCanvas("Canvas")->gameObject();
+    NoConnectionOverlay(canvas->transform());
+    GameObject *over = canvas->transform()->Find("Windows over")->gameObject();
     GameObject *blank = GameObject::Create("blank", over->transform());
     GameObject *notification = GameObject::Create("WinNotif", over->transform());
     notification->SetActive(false);
@@ -31,6 +34,7 @@ void BuildInterfaceMenu() {
         panel->SetActive(false);
         edit->chieldWin.push_back(panel);
     }
+    BuildAccountMenuParts(canvas->transform(), over->transform(), edit);
 }
 } // namespace
 

@@ -1,0 +1,199 @@
+#include "game/scenes/AccountMenuParts.h"
+
+#include <string>
+
+#include "engine/Engine.h"
+#include "game/account/PlayerPreview.h"
+#include "game/account/PlayerStatusManager.h"
+#include "game/armoury/RewardBattleMenu.h"
+#include "game/foundation/WindowsOverMenu.h"
+#include "game/menus/AttributesOfChanges.h"
+#include "game/menus/EditMenu.h"
+#include "game/scenes/FoundationScenes.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/InputField.h"
+#include "ui/RectTransform.h"
+#include "ui/Text.h"
+
+namespace {
+RectTransform *Element(const std::string &name, Transform *parent, Vector2 anchor, Vector2 size, bool active = true) {
+    RectTransform *rt = RectTransform::Create(name, parent);
+    rt->SetAnchors(anchor, anchor);
+    rt->SetSizeDelta(size);
+    rt->gameObject()->SetActive(active);
+    return rt;
+}
+
+Text *Label(const std::string &name, Transform *parent, Vector2 anchor, Vector2 size, int fontSize = 40) {
+    Text *text = Element(name, parent, anchor, size)->gameObject()->AddComponent<Text>();
+    text->fontSize = fontSize;
+    text->alignment = TextAnchor::MiddleCenter;
+    text->raycastTarget = false;
+    return text;
+}
+
+Button *TextButton(const std::string &name, Transform *parent, Vector2 anchor, const std::string &caption,
+                   std::function<void()> action) {
+    RectTransform *rt = Element(name, parent, anchor, {360, 120});
+    Image *background = rt->gameObject()->AddComponent<Image>();
+    background->SetSprite("button");
+    Button *button = rt->gameObject()->AddComponent<Button>();
+    button->targetGraphic = background;
+    button->onClick.AddPersistentListener(std::move(action));
+    Label("Text", rt->transform(), {0.5f, 0.5f}, {360, 120})->text = caption;
+    return button;
+}
+
+GameObject *Window(const std::string &name, Transform *parent) {
+    RectTransform *rt = RectTransform::Create(name, parent);
+    rt->Stretch();
+    Image *dim = rt->gameObject()->AddComponent<Image>();
+    dim->color = {0, 0, 0, 0.7f};
+    rt->gameObject()->SetActive(false);
+    return rt->gameObject();
+}
+
+void NewsPanel(Transform *over) {
+    GameObject *panel = Window("newsPanel", over);
+    Label("Text", panel->transform(), {0.5f, 0.6f}, {900, 900}, 56);
+    Ref<GameObject> shown(panel);
+    TextButton("apply BTN", panel->transform(), {0.5f, 0.2f}, "OK", [shown] {
+        if (shown)
+            shown->SetActive(false);
+    });
+}
+
+// A reward window with one row per currency; `take` credits the reward and the window closes.
+RewardBattleMenu *RewardWindow(const std::string &name, Transform *over, bool newLevel, std::function<void()> take) {
+    GameObject *window = Window(name, over);
+    RewardBattleMenu *menu = window->AddComponent<RewardBattleMenu>();
+    menu->NewLevel = newLevel;
+    if (newLevel)
+        menu->header_level_text = Label("header level", window->transform(), {0.5f, 0.85f}, {600, 140}, 90);
+    Ref<GameObject> *rows[] = {&menu->paperReward, &menu->goldReward, &menu->glueReward,
+                               &menu->b1Reward,    &menu->b2Reward,   &menu->b3Reward,
+                               &menu->b4Reward,    &menu->b5Reward,   &menu->b6Reward};
+    const char *names[] = {"paper", "gold", "glue", "b1", "b2", "b3", "b4", "b5", "b6"};
+    for (int i = 0; i < 9; ++i) {
+        RectTransform *row =
+            Element(names[i], window->transform(), {0.2f + 0.3f * (i % 3), 0.65f - 0.12f * (i / 3)}, {260, 120}, false);
+        row->gameObject()->AddComponent<Image>()->color = {1, 1, 1, 0.2f};
+        Label("Text", row->transform(), {0.5f, 0.5f}, {260, 120});
+        *rows[i] = row->gameObject();
+    }
+    Ref<GameObject> shown(window);
+    TextButton("take BTN", window->transform(), {0.5f, 0.15f}, "OK", [shown, take] {
+        take();
+        if (shown)
+            shown->SetActive(false);
+    });
+    return menu;
+}
+
+// The card window with the parts the card loader finds by path.
+GameObject *PlayerCard(Transform *over, WindowsOverMenu *overMenu) {
+    GameObject *card = Window("player info", over);
+    Transform *body = Element("body", card->transform(), {0.5f, 0.5f}, {960, 1400})->transform();
+    Transform *info = Element("player info", body, {0.5f, 0.9f}, {900, 200})->transform();
+    Label("Text", Element("player name", info, {0.5f, 0.75f}, {600, 80})->transform(), {0.5f, 0.5f}, {600, 80});
+    Label("name", Element("clan name", info, {0.5f, 0.3f}, {600, 60})->transform(), {0.5f, 0.5f}, {600, 60});
+    Element("icon flag", Element("region", info, {0.9f, 0.5f}, {96, 64})->transform(), {0.5f, 0.5f}, {96, 64})
+        ->gameObject()
+        ->AddComponent<Image>();
+    Element("Item image",
+            Element("Item Background", Element("avatar", body, {0.15f, 0.9f}, {180, 180})->transform(), {0.5f, 0.5f},
+                    {180, 180})
+                ->transform(),
+            {0.5f, 0.5f}, {160, 160})
+        ->gameObject()
+        ->AddComponent<Image>();
+    Transform *lvl = Element("lvl", body, {0.5f, 0.75f}, {900, 120})->transform();
+    for (const char *icon : {"lvl icon", "damage icon"}) {
+        Transform *holder = Element(icon, lvl, {icon[0] == 'l' ? 0.25f : 0.75f, 0.5f}, {300, 100})->transform();
+        Label(icon[0] == 'l' ? "lvl text" : "damage text",
+              Element("Text", holder, {0.5f, 0.5f}, {300, 100})->transform(), {0.5f, 0.5f}, {300, 100});
+    }
+    const std::pair<const char *, const char *> items[] = {
+        {"statistic", "victory"},    {"statistic", "lose"},     {"statistic", "open upgrade"},
+        {"statistic", "create gun"}, {"statistic", "sell gun"}, {"resursec", "item paper"},
+        {"resursec", "item glue"},   {"resursec", "item gold"}, {"resursec", "item drawing"}};
+    Transform *groups[] = {Element("statistic", body, {0.5f, 0.45f}, {900, 500})->transform(),
+                           Element("resursec", body, {0.5f, 0.15f}, {900, 300})->transform()};
+    for (int i = 0; i < 9; ++i) {
+        Transform *group = groups[i < 5 ? 0 : 1];
+        int column = i < 5 ? i : i - 5;
+        Transform *item = Element(items[i].second, group, {0.1f + 0.2f * column, 0.5f}, {170, 170})->transform();
+        Label("count Text", item, {0.5f, 0.3f}, {170, 60});
+        Element("visibleImage", item, {0.5f, 0.5f}, {170, 170})->gameObject()->AddComponent<Image>()->color = {0, 0, 0,
+                                                                                                               0.5f};
+    }
+    overMenu->player_info = card;
+    Ref<WindowsOverMenu> closer(overMenu);
+    overMenu->btn_back_player_info = TextButton("btn_back_player_info", over, {0.5f, 0.05f}, "<", [closer] {
+                                         if (closer)
+                                             closer->CLosePlayerInfo();
+                                     })->gameObject();
+    overMenu->btn_back_player_info->SetActive(false);
+    return card;
+}
+
+void ProfileHub(Transform *canvas) {
+    AttributesOfChanges *hub = GameObject::Create("AttributesOfChanges")->AddComponent<AttributesOfChanges>();
+    Transform *header = Element("profile header", canvas, {0.5f, 0.95f}, {1080, 120})->transform();
+    hub->playerData_section.player_name.push_back(Label("player name", header, {0.3f, 0.5f}, {500, 100}));
+    hub->playerData_section.warningIcon = Element("warning icon", header, {0.9f, 0.5f}, {96, 96}, false)->gameObject();
+    hub->playerData_section.warningIcon->AddComponent<Image>()->color = {0.9f, 0.2f, 0.1f, 1};
+    hub->playerData_section.createNamePlayer =
+        Element("nickname", header, {0.6f, 0.5f}, {300, 90}, false)->gameObject()->AddComponent<InputField>();
+    Statistic &stats = hub->statistic_section;
+    std::vector<Ref<Text>> *texts[] = {&stats.levels,   &stats.amount_damage, &stats.wins,          &stats.losses,
+                                       &stats.gunsMade, &stats.gunsSold,      &stats.upgradeProcess};
+    const char *names[] = {"level", "damage", "wins", "losses", "guns made", "guns sold", "upgrades"};
+    Transform *panel = Element("statistics", canvas, {0.5f, 0.85f}, {1080, 100})->transform();
+    for (int i = 0; i < 7; ++i)
+        texts[i]->push_back(Label(names[i], panel, {0.07f + 0.143f * i, 0.5f}, {150, 90}, 32));
+}
+
+void Preview(Transform *canvas) {
+    GameObject *root = GameObject::Create("PlayerPreview");
+    PlayerPreview *preview = root->AddComponent<PlayerPreview>();
+    preview->pen = GameObject::Create("pen", root->transform());
+    preview->penEffect = GameObject::Create("pen effect", root->transform());
+    preview->penEffect->SetActive(false);
+    preview->tank = GameObject::Create("tank", root->transform());
+    preview->gun = GameObject::Create("gun", preview->tank->transform());
+    RectTransform *icon = Element("tank icon", canvas, {0.5f, 0.6f}, {300, 300});
+    preview->tankIcon = icon->gameObject()->AddComponent<Image>();
+    preview->tankIcon->SetSprite("tank logo");
+    preview->loaddingSpinner =
+        Element("loading spinner", icon->transform(), {0.5f, 0.5f}, {96, 96}, false)->gameObject();
+}
+} // namespace
+
+void BuildAccountMenuParts(Transform *canvas, Transform *over, EditMenu *edit) {
+    edit->LoadDataGunClass.EditMenuClass = edit;
+    edit->UpdateDataGunClass.EditMenuClass = edit;
+    CreateSoundManagerUI();
+    ProfileHub(canvas);
+    Preview(canvas);
+    NewsPanel(over);
+
+    GameObject *status = GameObject::Create("PlayerStatusManager");
+    status->SetActive(false);
+    PlayerStatusManager *chain = status->AddComponent<PlayerStatusManager>();
+    Ref<PlayerStatusManager> ref(chain);
+    chain->rewardMenuBattle = RewardWindow("reward battle", over, false, [ref] {
+                                  if (ref)
+                                      ref->ApplyReward();
+                              })->gameObject();
+    chain->rewardMenuLevel = RewardWindow("reward level", over, true, [ref] {
+                                 if (ref)
+                                     ref->ApplyLevelReward();
+                             })->gameObject();
+    chain->attributesOfChanges = FindObjectOfType<AttributesOfChanges>();
+    status->SetActive(true);
+
+    WindowsOverMenu *overMenu = GameObject::Create("WindowsOverMenu")->AddComponent<WindowsOverMenu>();
+    PlayerCard(over, overMenu);
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "AccountHarness.h"
+#include "backend/BackendTypes.h"
+
+class GameObject;
+
+// A new account booted to the menu scene on the in-process backend.
+class MenuFixture : public ::testing::Test {
+protected:
+    MenuFixture();
+
+    // Runs a server function as the player and waits for its answer.
+    FunctionResult Call(const std::string &name, const nlohmann::json &arguments);
+    // A battle of the equipped starter gun saved on the server, as the battle screen does.
+    void PlayBattle(const std::string &outcome, int damage, int kills);
+    // Opens the menu scene again, which starts its pending-reward chain.
+    void OpenMenu();
+    // The server's balances by currency code.
+    std::map<std::string, int> ServerBalances();
+    InventoryResult ServerInventory();
+    // The descendant of the menu canvas at that path.
+    GameObject *Part(const std::string &path);
+    void Press(const std::string &path);
+
+    AccountHarness game;
+};
