@@ -5,13 +5,14 @@
 #include <nlohmann/json.hpp>
 
 #include "GameManager.h"
-#include "GameMessages.h"
 #include "RoundTimer.h"
 #include "SmoothFollow.h"
 #include "SpawnPoint.h"
-#include "TeamsInfo.h"
+#include "audio/AudioSource.h"
 #include "engine/Engine.h"
 #include "game/battle/combat/PencilManager.h"
+#include "physics/BoxCollider.h"
+#include "render/ShapeRenderer.h"
 
 using nlohmann::json;
 
@@ -39,10 +40,29 @@ std::vector<BattleMap::Box> Boxes(const json &list) {
     return out;
 }
 
-void MakeBox(const std::string &name, const BattleMap::Box &box) {
+// The map's own physics layers, named here unless the battle has named them already.
+int NamedLayer(const std::string &name, int fallback) {
+    int layer = LayerMask::NameToLayer(name);
+    if (layer >= 0)
+        return layer;
+    LayerMask::SetLayerName(fallback, name);
+    return fallback;
+}
+
+const Color GroundColor{0.80f, 0.76f, 0.62f, 1};
+const Color ObstacleColor{0.55f, 0.45f, 0.35f, 1};
+const Color BorderColor{0.30f, 0.32f, 0.38f, 1};
+
+// A solid box: seen in the window and blocking in the physics world.
+void MakeBox(const std::string &name, const BattleMap::Box &box, int layer, Color color, int sortingOrder = 0) {
     GameObject *go = GameObject::Create(name);
     go->transform()->SetPosition(box.position);
     go->transform()->SetLocalScale(box.size);
+    go->layer = layer;
+    go->AddComponent<BoxCollider>();
+    ShapeRenderer *shape = go->AddComponent<ShapeRenderer>();
+    shape->color = color;
+    shape->sortingOrder = sortingOrder;
 }
 
 void MakeSpawns(const std::vector<Vector3> &points, Team owner, const std::string &name) {
@@ -122,11 +142,13 @@ std::vector<BattleMap> BattleMap::LoadAll() {
 }
 
 void BattleMap::Build(const std::vector<std::string> &botNames) const {
-    MakeBox("Ground", {Vector3(0, -0.5f, 0), Vector3(groundWidth, 1, groundDepth)});
+    MakeBox("Ground", {Vector3(0, -0.5f, 0), Vector3(groundWidth, 1, groundDepth)}, 0, GroundColor, -1);
+    GameObject::Find("Ground")->tag = "Floor";
+    int obstacleLayer = NamedLayer("Obstacles", 9), borderLayer = NamedLayer("MapBorders", 10);
     for (const Box &box : obstacles)
-        MakeBox("Obstacle", box);
+        MakeBox("Obstacle", box, obstacleLayer, ObstacleColor);
     for (const Box &box : borders)
-        MakeBox("Border", box);
+        MakeBox("Border", box, borderLayer, BorderColor);
     MakeSpawns(blueSpawns, Team::Blue, "SpawnPoint Blue");
     MakeSpawns(redSpawns, Team::Red, "SpawnPoint Red");
     MakeSpawns(noneSpawns, Team::None, "SpawnPoint");
@@ -146,25 +168,15 @@ void BattleMap::Build(const std::vector<std::string> &botNames) const {
     rig->lookRotationRed = lookRotationRed;
     rig->followDamping = followDamping;
     rig->height = height;
+    // Starts at the overview it glides to, so the first frames already show the map.
+    rigObject->transform()->SetPosition(lookPointBlue);
+    rigObject->transform()->SetRotation(Quaternion::Euler(lookRotationBlue));
     GameObject *camera = GameObject::Create("Main Camera", rigObject->transform());
     camera->tag = "MainCamera";
     camera->AddComponent<Camera>();
 
-    GameObject *captions = GameObject::Create("TeamsInfo");
-    TeamsInfo *info = captions->AddComponent<TeamsInfo>();
-    for (auto [field, name] :
-         {std::pair{&info->ytText, "YourTeam"}, {&info->etText, "EnemyTeam"}, {&info->dmText, "FreeForAll"}}) {
-        GameObject *caption = GameObject::Create(name, captions->transform());
-        caption->SetActive(false);
-        *field = Ref<GameObject>(caption);
-    }
-
-    GameObject *banner = GameObject::Create("GameMessages");
-    GameObject *line = GameObject::Create("Banner", banner->transform());
-    line->SetActive(false);
-    banner->AddComponent<GameMessages>()->gameMessage = Ref<GameObject>(line);
-
     GameObject *controller = GameObject::Create("GameManager");
+    controller->AddComponent<AudioSource>();
     controller->AddComponent<RoundTimer>()->SecondsPerTurn = secondsPerTurn;
     GameManager *gm = controller->AddComponent<GameManager>();
     gm->waitingPlayerTime = waitingPlayerTime;
