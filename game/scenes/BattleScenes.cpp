@@ -53,6 +53,15 @@ std::vector<std::string> BotNamesFile() {
     return names;
 }
 
+std::vector<SpritePtr> Smiles() {
+    static const char *const faces[SmileCount] = {":)", ":D", ":(", ";)", ":O", ":P", "<3", "GG"};
+    std::vector<SpritePtr> out;
+    for (int i = 0; i < SmileCount; ++i)
+        out.push_back(SpriteRegistry::Register(
+            {"smile " + std::to_string(i), SpriteShape::Circle, {1, 0.9f, 0.35f, 1}, 96, 96, 0, faces[i]}));
+    return out;
+}
+
 void RegisterBattleSprites() {
     SpriteRegistry::Register({"white", SpriteShape::Rectangle, Color::white(), 16, 16, 0, ""});
     SpriteRegistry::Register({"bubble", SpriteShape::Circle, Color::white(), 64, 64, 0, ""});
@@ -64,15 +73,7 @@ void RegisterBattleSprites() {
     SpriteRegistry::Register({"icon loss", SpriteShape::Circle, {0.8f, 0.3f, 0.25f, 1}, 256, 256, 0, "LOSS"});
     SpriteRegistry::Register({"chat", SpriteShape::Circle, {0.95f, 0.85f, 0.3f, 1}, 96, 96, 0, ":)"});
     SpriteRegistry::Register({"gear", SpriteShape::Circle, {0.55f, 0.55f, 0.6f, 1}, 96, 96, 0, "="});
-}
-
-std::vector<SpritePtr> Smiles() {
-    static const char *const faces[SmileCount] = {":)", ":D", ":(", ";)", ":O", ":P", "<3", "GG"};
-    std::vector<SpritePtr> out;
-    for (int i = 0; i < SmileCount; ++i)
-        out.push_back(SpriteRegistry::Register(
-            {"smile " + std::to_string(i), SpriteShape::Circle, {1, 0.9f, 0.35f, 1}, 96, 96, 0, faces[i]}));
-    return out;
+    Smiles();
 }
 
 Animator *ScaleStates(GameObject *go, const std::string &shown, const std::string &hidden, bool startShown) {
