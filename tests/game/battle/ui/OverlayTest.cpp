@@ -9,11 +9,13 @@
 #include "game/battle/flow/HealthUI.h"
 #include "game/battle/flow/PlayerUI.h"
 #include "game/battle/flow/ScreenOverlay.h"
+#include "game/battle/flow/SmoothFollow.h"
 #include "game/battle/flow/TargetMarks.h"
 #include "game/battle/flow/UIControllBattle.h"
 #include "game/foundation/AssetManager.h"
 #include "game/scenes/FoundationScenes.h"
 #include "ui/Image.h"
+#include "ui/RectTransform.h"
 #include "ui/Text.h"
 
 namespace {
@@ -145,4 +147,10 @@ TEST_F(OverlayTest, SmilesShowOneAtATimeAndTheButtonSendsTheCall) {
     Engine::RunFrames(2);
     EXPECT_EQ(local->lastSmile, 3) << "the call reaches the sender's own tank";
     EXPECT_FALSE(screen->state_chat);
+}
+
+TEST_F(OverlayTest, OnlyTheScreensOwnElementsStopACameraSwipe) {
+    Vector2 chat = RectTransform::Of(GameObject::Find("Canvas/Chat"))->ScreenRect().center();
+    EXPECT_TRUE(SmoothFollow::IsPointerOverUIObject(chat));
+    EXPECT_FALSE(SmoothFollow::IsPointerOverUIObject({Screen::width * 0.5f, Screen::height * 0.4f}));
 }
