@@ -163,8 +163,10 @@ void Preview(Transform *canvas) {
     preview->penEffect->SetActive(false);
     preview->tank = GameObject::Create("tank", root->transform());
     preview->gun = GameObject::Create("gun", preview->tank->transform());
-    RectTransform *icon = Element("tank icon", canvas, {0.5f, 0.6f}, {300, 300});
+    // Beside the player's name, clear of the mode buttons; it only shows.
+    RectTransform *icon = Element("tank icon", canvas, {0.86f, 0.76f}, {200, 200});
     preview->tankIcon = icon->gameObject()->AddComponent<Image>();
+    preview->tankIcon->raycastTarget = false;
     preview->tankIcon->SetSprite("tank logo");
     preview->loaddingSpinner =
         Element("loading spinner", icon->transform(), {0.5f, 0.5f}, {96, 96}, false)->gameObject();

@@ -105,6 +105,9 @@ void AnalyticsManager::BuyPencil(int id) {
 void AnalyticsManager::BuyTank(int id) {
     CustomEventWithOneParameter("BuyTank", "type", std::to_string(id));
 }
+void AnalyticsManager::ResetRoundStats() {
+    count_Turns = count_Kills = count_Damage = count_Plays = 0;
+}
 void AnalyticsManager::Battle_CountOfPlays(const std::string &modeType) {
     CustomEventWithOneParameter("Battle_CountOfPlays", "modeType", modeType);
 }

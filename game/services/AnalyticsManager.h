@@ -23,6 +23,11 @@ public:
     bool ready_FirstMurder = false;
     bool ready_FirstWin = false;
     bool ready_FirstLoss = false;
+    // Per-battle counters.
+    int count_Turns = 0;
+    int count_Kills = 0;
+    int count_Damage = 0;
+    int count_Plays = 0;
 
     void Awake() override;
     void Start() override;
@@ -50,6 +55,7 @@ public:
     void RepairWeapon(const std::string &type);
     void BuyPencil(int id);
     void BuyTank(int id);
+    void ResetRoundStats();
     void Battle_CountOfPlays(const std::string &modeType);
     void Battle_CountOfKills(const std::string &modeType, int count);
     void Battle_CountOfDamage(const std::string &modeType, int count);

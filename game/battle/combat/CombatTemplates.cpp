@@ -80,7 +80,10 @@ void Tank(GameObject *root, bool bot) {
     if (bot)
         root->AddComponent<StateController>();
     Body(root, true);
-    root->AddComponent<TankController>();
+    TankController *tank = root->AddComponent<TankController>();
+    tank->playerUIPrefab = "PlayerUI";
+    tank->healthUIPrefab = "HealthUI";
+    tank->targetMarksPrefab = "TargetMarks";
     root->AddComponent<Health>();
     root->AddComponent<Buffs>();
     root->AddComponent<NavigationAgent>();

@@ -5,15 +5,15 @@
 #include <nlohmann/json.hpp>
 
 #include "GameManager.h"
-#include "GameMessages.h"
 #include "RoundTimer.h"
 #include "SmoothFollow.h"
 #include "SpawnPoint.h"
-#include "TeamsInfo.h"
+#include "audio/AudioSource.h"
 #include "engine/Engine.h"
 #include "game/battle/combat/CombatLayers.h"
 #include "game/battle/combat/PencilManager.h"
 #include "physics/BoxCollider.h"
+#include "render/ShapeRenderer.h"
 
 using nlohmann::json;
 
@@ -41,13 +41,22 @@ std::vector<BattleMap::Box> Boxes(const json &list) {
     return out;
 }
 
-void MakeBox(const std::string &name, const BattleMap::Box &box, int layer = 0, const std::string &tag = "Untagged") {
+const Color GroundColor{0.80f, 0.76f, 0.62f, 1};
+const Color ObstacleColor{0.55f, 0.45f, 0.35f, 1};
+const Color BorderColor{0.30f, 0.32f, 0.38f, 1};
+
+// A solid box: seen in the window and blocking in the physics world.
+void MakeBox(const std::string &name, const BattleMap::Box &box, int layer, Color color, int sortingOrder = 0,
+             const std::string &tag = "Untagged") {
     GameObject *go = GameObject::Create(name);
     go->transform()->SetPosition(box.position);
     go->transform()->SetLocalScale(box.size);
     go->layer = layer;
     go->tag = tag;
     go->AddComponent<BoxCollider>();
+    ShapeRenderer *shape = go->AddComponent<ShapeRenderer>();
+    shape->color = color;
+    shape->sortingOrder = sortingOrder;
 }
 
 void MakeSpawns(const std::vector<Vector3> &points, Team owner, const std::string &name) {
@@ -128,11 +137,11 @@ std::vector<BattleMap> BattleMap::LoadAll() {
 
 void BattleMap::Build(const std::vector<std::string> &botNames) const {
     CombatLayers::Apply();
-    MakeBox("Ground", {Vector3(0, -0.5f, 0), Vector3(groundWidth, 1, groundDepth)}, 0, "Floor");
+    MakeBox("Ground", {Vector3(0, -0.5f, 0), Vector3(groundWidth, 1, groundDepth)}, 0, GroundColor, -1, "Floor");
     for (const Box &box : obstacles)
-        MakeBox("Obstacle", box, CombatLayers::Obstacles);
+        MakeBox("Obstacle", box, CombatLayers::Obstacles, ObstacleColor);
     for (const Box &box : borders)
-        MakeBox("Border", box, CombatLayers::MapBorders);
+        MakeBox("Border", box, CombatLayers::MapBorders, BorderColor);
     MakeSpawns(blueSpawns, Team::Blue, "SpawnPoint Blue");
     MakeSpawns(redSpawns, Team::Red, "SpawnPoint Red");
     MakeSpawns(noneSpawns, Team::None, "SpawnPoint");
@@ -152,25 +161,15 @@ void BattleMap::Build(const std::vector<std::string> &botNames) const {
     rig->lookRotationRed = lookRotationRed;
     rig->followDamping = followDamping;
     rig->height = height;
+    // Starts at the overview it glides to, so the first frames already show the map.
+    rigObject->transform()->SetPosition(lookPointBlue);
+    rigObject->transform()->SetRotation(Quaternion::Euler(lookRotationBlue));
     GameObject *camera = GameObject::Create("Main Camera", rigObject->transform());
     camera->tag = "MainCamera";
     camera->AddComponent<Camera>();
 
-    GameObject *captions = GameObject::Create("TeamsInfo");
-    TeamsInfo *info = captions->AddComponent<TeamsInfo>();
-    for (auto [field, name] :
-         {std::pair{&info->ytText, "YourTeam"}, {&info->etText, "EnemyTeam"}, {&info->dmText, "FreeForAll"}}) {
-        GameObject *caption = GameObject::Create(name, captions->transform());
-        caption->SetActive(false);
-        *field = Ref<GameObject>(caption);
-    }
-
-    GameObject *banner = GameObject::Create("GameMessages");
-    GameObject *line = GameObject::Create("Banner", banner->transform());
-    line->SetActive(false);
-    banner->AddComponent<GameMessages>()->gameMessage = Ref<GameObject>(line);
-
     GameObject *controller = GameObject::Create("GameManager");
+    controller->AddComponent<AudioSource>();
     controller->AddComponent<RoundTimer>()->SecondsPerTurn = secondsPerTurn;
     GameManager *gm = controller->AddComponent<GameManager>();
     gm->waitingPlayerTime = waitingPlayerTime;

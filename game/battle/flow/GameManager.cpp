@@ -7,6 +7,8 @@
 #include "RoundTimer.h"
 #include "SmoothFollow.h"
 #include "SpawnPoint.h"
+#include "UIControllBattle.h"
+#include "audio/AudioSource.h"
 #include "backend/Backend.h"
 #include "engine/Engine.h"
 #include "game/battle/combat/NetView.h"
@@ -15,8 +17,10 @@
 #include "game/battle/combat/TankController.h"
 #include "game/foundation/AssetManager.h"
 #include "game/foundation/GameCloudPreference.h"
+#include "game/foundation/SoundManager.h"
 #include "game/foundation/StableConnectionSecure.h"
 #include "game/foundation/StaticVariables.h"
+#include "game/services/AnalyticsManager.h"
 #include "relay/Relay.h"
 
 namespace {
@@ -34,6 +38,13 @@ SmoothFollow *CameraRig() {
     Camera *camera = Camera::main();
     Transform *parent = camera ? camera->transform()->parent() : nullptr;
     return parent ? parent->gameObject()->GetComponent<SmoothFollow>() : nullptr;
+}
+
+// A one-time event whose flag stays set in memory as well, so a second battle of the same run does not
+// send it again.
+void SendOnce(bool AnalyticsManager::*flag, const char *setting, void (AnalyticsManager::*send)()) {
+    if (AnalyticsManager *analytics = AnalyticsManager::instance)
+        analytics->SendOnce(analytics->*flag, setting, send);
 }
 
 std::string FunctionMessage(const FunctionResult &result) {
@@ -61,6 +72,8 @@ void GameManager::Start() {
     // exit from this map must load the menu.
     if (StableConnectionSecure::instance)
         StableConnectionSecure::instance->disconnectHappensOnReloadGame = false;
+    if (AnalyticsManager::instance)
+        AnalyticsManager::instance->ResetRoundStats();
     remainTimePerTurn = RoundTimer::instance ? RoundTimer::instance->SecondsPerTurn : 5;
 
     const RoomState *room = relay.CurrentRoom();
@@ -70,17 +83,21 @@ void GameManager::Start() {
     if (match == "1x1") {
         gmType = GameModeType::Classic;
         maxTurns = 17;
+        SendOnce(&AnalyticsManager::ready_First1x1, "ready_First1x1", &AnalyticsManager::First1x1);
     } else if (match == "team") {
         gmType = GameModeType::Team;
         maxTurns = 16;
+        SendOnce(&AnalyticsManager::ready_FirstTeamDM, "ready_FirstTeamDM", &AnalyticsManager::FirstTeamDM);
     } else if (match == "dm") {
         gmType = GameModeType::DM;
         maxTurns = 26;
+        SendOnce(&AnalyticsManager::ready_FirstDM, "ready_FirstDM", &AnalyticsManager::FirstDM);
     } else if (match == "Tutorial") {
         gmType = GameModeType::Tutorial;
         maxTurns = 2;
         tutorialStage = 0;
         madeTutStage = madeTutStageAdd = false;
+        SendOnce(&AnalyticsManager::ready_StartTutorial, "ready_StartTutorial", &AnalyticsManager::StartTutorial);
     }
 
     for (SpawnPoint *point : FindObjectsOfType<SpawnPoint>()) {
@@ -117,6 +134,8 @@ void GameManager::Start() {
     } else {
         currentTurns = GetRoomProperties("Turns");
     }
+    if (UIControllBattle *screen = FindObjectOfType<UIControllBattle>())
+        screen->ModeUI();
 }
 
 // ---- set-up ----
@@ -381,6 +400,14 @@ void GameManager::Update() {
     default:
         return;
     }
+    AnalyticsManager *analytics = AnalyticsManager::instance;
+    if (analytics && !analytics->ready_FirstMurder && LocalInt("Kills", 0) > 0)
+        SendOnce(&AnalyticsManager::ready_FirstMurder, "ready_FirstMurder", &AnalyticsManager::FirstMurder);
+}
+
+void GameManager::PlayClip(const AudioClipPtr &clip) {
+    if (AudioSource *source = GetComponent<AudioSource>(); source && clip)
+        source->PlayOneShot(clip);
 }
 
 void GameManager::UpdateClassicMode() {
@@ -432,8 +459,10 @@ void GameManager::UpdateMode(float startDelay) {
             actionState = 2;
             pen->OnEndMove();
         }
-        if (!playedTimerUp)
+        if (!playedTimerUp) {
             playedTimerUp = true;
+            PlayClip(SoundManager::instance ? SoundManager::instance->timerUp : nullptr);
+        }
     }
     if (turn >= 2 && isGameRun)
         EndOfRound();
@@ -480,6 +509,12 @@ void GameManager::StartRound() {
 
 void GameManager::BeginRoundLocally() {
     playedTimerUp = false;
+    AudioSource *source = GetComponent<AudioSource>();
+    if (source && SoundManager::instance && (gmType != GameModeType::Tutorial || tutorialStage >= 7)) {
+        source->Stop();
+        source->clip = SoundManager::instance->timer;
+        source->Play();
+    }
     actionState = tempState;
     if (PencilManager *pen = PencilManager::instance; pen && !pen->pencilObj)
         pen->SpawnPencil();
@@ -551,6 +586,13 @@ void GameManager::CheckGameOver() {
 void GameManager::GameOver() {
     isGameOver = true;
     SavePlayerStats(true);
+    if (AnalyticsManager *analytics = AnalyticsManager::instance) {
+        std::string mode = ModeTypeText();
+        analytics->Battle_CountOfPlays(mode);
+        analytics->Battle_CountOfKills(mode, LocalInt("Kills", 0));
+        analytics->Battle_CountOfDamage(mode, LocalInt("DamageAmount", 0));
+        analytics->Battle_CountOfTurns(mode, maxTurns - currentTurns);
+    }
     Log::Info("GAME OVER, WINNER: " + TeamName(winner));
 }
 
@@ -716,6 +758,8 @@ void GameManager::UpdateTutorialMode() {
         break;
     case 2:
         if (first) {
+            SendOnce(&AnalyticsManager::ready_CompletedFirstTutorialStage, "ready_CompletedFirstTutorialStage",
+                     &AnalyticsManager::CompletedFirstTutorialStage);
             madeTutStageAdd = false;
             bool gunTest = false;
             if (const RoomState *room = Relay::Client().CurrentRoom())
@@ -751,7 +795,10 @@ void GameManager::UpdateTutorialMode() {
                 actionState = 2;
                 pen->OnEndMove();
             }
-            playedTimerUp = true;
+            if (!playedTimerUp) {
+                playedTimerUp = true;
+                PlayClip(SoundManager::instance ? SoundManager::instance->timerUp : nullptr);
+            }
         }
         if (turn >= 2 && isGameRun) {
             currentTurns = GetRoomProperties("Turns") - 1;
@@ -769,6 +816,10 @@ void GameManager::UpdateTutorialMode() {
             }
         }
         break;
+    case 8:
+        SendOnce(&AnalyticsManager::ready_TutorialComplete, "ready_TutorialComplete",
+                 &AnalyticsManager::TutorialComplete);
+        break;
     default:
         break;
     }
@@ -779,6 +830,8 @@ void GameManager::UpdateTutorialMode() {
 void GameManager::NextTutorialStage() {
     madeTutStage = false;
     ++tutorialStage;
+    if (tutorialStage == 9)
+        PlayClip(SoundManager::instance ? SoundManager::instance->gameWIN : nullptr);
 }
 
 void GameManager::FinishTutorial() {

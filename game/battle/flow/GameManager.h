@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "BattleTypes.h"
+#include "audio/AudioClip.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "game/battle/combat/BotNames.h"
@@ -112,6 +113,8 @@ private:
     // What every client does when a round starts: clip, action, pens.
     void BeginRoundLocally();
     bool SeveralHumans() const;
+    // Once, on this object's own audio source.
+    void PlayClip(const AudioClipPtr &clip);
     // The counters the end test reads are in the room (a joiner may open its map before they arrive).
     bool CountersKnown() const;
     int LocalInt(const std::string &key, int fallback) const;

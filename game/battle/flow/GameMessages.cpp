@@ -2,13 +2,14 @@
 
 #include "engine/Engine.h"
 #include "game/foundation/LocalizationManager.h"
+#include "ui/Text.h"
 
 void GameMessages::Update() {
-    if (!gameMessage || !gameMessage->activeInHierarchy())
+    if (!gameMessage || !gameMessage->gameObject()->activeInHierarchy())
         return;
     showTimer -= Time::deltaTime;
     if (showTimer < 0)
-        gameMessage->SetActive(false);
+        gameMessage->gameObject()->SetActive(false);
 }
 
 void GameMessages::ShowMessage_RoundStarted() {
@@ -24,8 +25,9 @@ void GameMessages::ShowMessage_lastTurn() {
 }
 
 void GameMessages::Show(const std::string &key, float seconds) {
-    text = LocalizationManager::instance ? LocalizationManager::instance->GetLocalizedValue(key) : key;
-    if (gameMessage)
-        gameMessage->SetActive(true);
+    if (!gameMessage)
+        return;
+    gameMessage->text = LocalizationManager::instance ? LocalizationManager::instance->GetLocalizedValue(key) : key;
+    gameMessage->gameObject()->SetActive(true);
     showTimer = seconds;
 }

@@ -4,12 +4,13 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 
+class Text;
+
 // The centre banner of the battle screen: shown for a few seconds at the battle start, three rounds
 // before the end and at the last round.
 class GameMessages : public Component {
 public:
-    Ref<GameObject> gameMessage; // the banner object
-    std::string text;            // the banner's line
+    Ref<Text> gameMessage; // its object is the banner
     float showTimer = 0;
 
     void Update() override;

@@ -8,6 +8,7 @@
 #include "game/foundation/StableConnectionSecure.h"
 #include "game/foundation/StaticVariables.h"
 #include "relay/Relay.h"
+#include "ui/Text.h"
 
 namespace {
 int ReadInt(const std::map<std::string, std::string> &data, const std::string &key) {
@@ -89,6 +90,9 @@ void NetworkManager::Status(const std::string &key) {
     if (!loadingPanel)
         return;
     statusText = LocalizationManager::instance ? LocalizationManager::instance->GetLocalizedValue(key) : key;
+    if (Transform *line = loadingPanel->transform()->Find("Text"))
+        if (Text *text = line->gameObject()->GetComponent<Text>())
+            text->text = statusText;
 }
 
 void NetworkManager::Fail(const std::string &key) {
@@ -103,6 +107,11 @@ void NetworkManager::CloseLoadMenu() {
         return;
     loadingPanel->SetActive(false);
     statusText.clear();
+    if (Transform *line = loadingPanel->transform()->Find("Text"))
+        if (Text *text = line->gameObject()->GetComponent<Text>())
+            text->text.clear();
+    if (Transform *paper = loadingPanel->transform()->Find("bg/paper"))
+        paper->gameObject()->SetActive(false);
 }
 
 void NetworkManager::PlayMatch() {

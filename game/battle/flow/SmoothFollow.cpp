@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "game/battle/combat/PencilManager.h"
 #include "relay/Relay.h"
+#include "ui/UIRaycaster.h"
 
 void SmoothFollow::Awake() {
     tempFollowDamping = followDamping;
@@ -135,6 +136,6 @@ void SmoothFollow::SetTarget(GameObject *obj) {
     target = obj ? Ref<Transform>(obj->transform()) : Ref<Transform>();
 }
 
-bool SmoothFollow::IsPointerOverUIObject(Vector2) {
-    return false;
+bool SmoothFollow::IsPointerOverUIObject(Vector2 position) {
+    return !UIRaycaster::RaycastAll(position).empty();
 }

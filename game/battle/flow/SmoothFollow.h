@@ -38,7 +38,7 @@ public:
     void TurnOffTeamsInfo();
     void ResetFollowDamping();
     void SetTarget(GameObject *obj);
-    // A UI element lies under this screen point; without a UI layer nothing does.
+    // A UI element that catches touches lies under this screen point (pixels).
     static bool IsPointerOverUIObject(Vector2 position);
 
 private:

@@ -1,0 +1,42 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/Color.h"
+#include "engine/Ref.h"
+#include "engine/Vector2.h"
+#include "ui/Text.h"
+
+class Button;
+class Image;
+class RectTransform;
+class Transform;
+
+// Small layout pieces the battle and menu scene builders share.
+class SceneWidgets {
+public:
+    static inline const Color Ink{0.16f, 0.18f, 0.25f, 1.0f};
+
+    // An element anchored at a point of its parent (fractions), size in canvas units.
+    static RectTransform *Box(const std::string &name, Transform *parent, Vector2 anchor, Vector2 size,
+                              bool active = true);
+    // An element filling its parent.
+    static RectTransform *Fill(const std::string &name, Transform *parent, bool active = true);
+    static Image *AddImage(RectTransform *rt, const std::string &sprite, Color color = Color::white());
+    // A text that does not catch touches; key, when set, localises it.
+    static Text *AddText(RectTransform *rt, int size, const std::string &key = "",
+                         TextAnchor alignment = TextAnchor::MiddleCenter, Color color = Ink);
+    // A button with a label (a localisation key, or a fixed caption when key is empty).
+    static Button *MakeButton(const std::string &name, Transform *parent, Vector2 anchor, Vector2 size,
+                              const std::string &sprite, const std::string &key, const std::string &caption,
+                              std::function<void()> action);
+
+    // Binds a press to a method of a scene component, through a handle, so a press after the component has
+    // gone does nothing.
+    template <class T, class M, class... A> static std::function<void()> Bind(T *target, M method, A... args) {
+        return [ref = Ref<T>(target), method, args...] {
+            if (T *t = ref.get())
+                (t->*method)(args...);
+        };
+    }
+};
