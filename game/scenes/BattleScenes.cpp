@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "game/battle/combat/CombatTemplates.h"
+#include "game/battle/combat/SupplyTemplates.h"
 #include "game/battle/flow/BattleMap.h"
 #include "game/foundation/AssetManager.h"
 #include "relay/RelayClient.h"
@@ -45,6 +46,7 @@ void FillBattleMapLists(AssetManager &assets) {
 
 void RegisterBattleTemplates(RelayClient &relay) {
     CombatTemplates::Register(relay);
+    SupplyTemplates::Register(relay);
     if (AssetManager::instance)
         CombatTemplates::FillAssets(*AssetManager::instance);
 }
