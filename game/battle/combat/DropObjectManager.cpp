@@ -43,7 +43,8 @@ bool DropObjectManager::SpawnAirplane() {
         warnedEmpty = true;
         return false;
     }
-    Ref<AirplaneSpawnPoint> &spawn = airplaneSpawnPoints[Random::Range(0, static_cast<int>(airplaneSpawnPoints.size()))];
+    Ref<AirplaneSpawnPoint> &spawn =
+        airplaneSpawnPoints[Random::Range(0, static_cast<int>(airplaneSpawnPoints.size()))];
     if (!spawn)
         return false;
     Vector3 at = spawn->transform()->position();

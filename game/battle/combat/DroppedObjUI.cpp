@@ -81,9 +81,9 @@ void DroppedObjUI::Update() {
         return;
     if (target->type == DroppedObjectType::Bomb && GameManager::instance) {
         int turns = GameManager::instance->GetRoomProperties("Turns");
-        SetText(turns == target->explosionTurn ? Loc("bombExplosionNowMsg")
-                                               : std::to_string(turns - target->explosionTurn) + " " +
-                                                     Loc("bombExplosionMsg"));
+        SetText(turns == target->explosionTurn
+                    ? Loc("bombExplosionNowMsg")
+                    : std::to_string(turns - target->explosionTurn) + " " + Loc("bombExplosionMsg"));
     }
     updateTimer = RefreshInterval;
 }

@@ -96,8 +96,7 @@ void BuildCrate(GameObject *root, DroppedObjectType type) {
     GameObject *zone = GameObject::Create("DamageZone", root->transform());
     zone->transform()->SetLocalPosition({0, -DroppedObject::RestHeight + 0.02f, 0});
     ShapeRenderer *mark = Shape(zone, ShapeKind::Box, {1, 0.01f, 1},
-                                type == DroppedObjectType::Bomb ? Color{0.9f, 0.1f, 0.1f, 0.4f}
-                                                                : Color{1, 1, 1, 0.3f});
+                                type == DroppedObjectType::Bomb ? Color{0.9f, 0.1f, 0.1f, 0.4f} : Color{1, 1, 1, 0.3f});
     mark->sortingOrder = -1;
 }
 

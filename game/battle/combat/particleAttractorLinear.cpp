@@ -7,14 +7,17 @@ void particleAttractorLinear::Start() {
 }
 
 void particleAttractorLinear::StartParticle() {
+    StopRoutine(controlEffectCor);
+    StopRoutine(loopCtnPart);
     controlEffectCor = StartRoutine(TimeParticleEffect());
 }
 
 Routine particleAttractorLinear::TimeParticleEffect() {
     if (!ps)
         ps = Ref<ParticleSystem>(GetComponent<ParticleSystem>());
+    cap = countMaxParticle >= maxPart ? maxPart : countMaxParticle;
     if (ParticleSystem *system = ps.get()) {
-        system->maxParticles = countMaxParticle >= maxPart ? maxPart : countMaxParticle;
+        system->maxParticles = cap;
         system->Play();
     }
     ctn = 0;

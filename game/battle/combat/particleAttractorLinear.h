@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <vector>
 
 #include "engine/Component.h"
@@ -27,8 +28,11 @@ public:
     void FixedUpdate() override;
 
     void StartParticle();
+    // Particles let go toward the target by the last StartParticle.
+    int released() const { return std::min(ctn, cap); }
 
 private:
     Routine TimeParticleEffect();
     Routine ctnPart();
+    int cap = 0;
 };
