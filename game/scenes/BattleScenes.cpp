@@ -5,6 +5,7 @@
 #include "audio/AudioSource.h"
 #include "engine/Engine.h"
 #include "game/battle/combat/CombatTemplates.h"
+#include "game/battle/combat/SupplyTemplates.h"
 #include "game/battle/flow/BattleMap.h"
 #include "game/battle/flow/GameManager.h"
 #include "game/battle/flow/GameMessages.h"
@@ -316,6 +317,7 @@ void FillBattleMapLists(AssetManager &assets) {
 
 void RegisterBattleTemplates(RelayClient &relay) {
     CombatTemplates::Register(relay);
+    SupplyTemplates::Register(relay);
     RegisterBattleOverlayTemplates();
     if (AssetManager::instance)
         FillBattleAssets(*AssetManager::instance);

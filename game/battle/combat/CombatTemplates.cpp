@@ -30,8 +30,18 @@
 #include "physics/Rigidbody.h"
 #include "physics/SphereCollider.h"
 #include "relay/RelayClient.h"
+#include "render/ShapeRenderer.h"
 
 namespace {
+// How the window draws a part of a battle object.
+void Shape(GameObject *go, ShapeKind kind, Vector3 size, Color color, Vector3 center = Vector3::zero()) {
+    ShapeRenderer *shape = go->AddComponent<ShapeRenderer>();
+    shape->kind = kind;
+    shape->size = size;
+    shape->color = color;
+    shape->center = center;
+}
+
 const char *const Kinds[7] = {"None", "Paper", "Bullet", "Laser", "Electricity", "Grenades", "Rockets"};
 const char *const Sizes[4] = {"None", "Light", "Medium", "Heavy"};
 
@@ -89,6 +99,8 @@ void Tank(GameObject *root, bool bot) {
     root->AddComponent<NavigationAgent>();
     GameObject *hit = Child(root, "HitBox", Vector3::zero(), CombatLayers::Tank, "Player");
     Box(hit, {1.0f, 0.8f, 1.4f}, {0, 0.4f, 0}, true);
+    Shape(hit, ShapeKind::Box, {1.0f, 0.6f, 1.4f}, bot ? Color{0.75f, 0.3f, 0.25f, 1} : Color{0.25f, 0.45f, 0.8f, 1},
+          {0, 0.3f, 0});
 }
 
 void TankBodyTemplate(GameObject *root, int type, int level) {
@@ -121,6 +133,8 @@ void TankTowerTemplate(GameObject *root, int kind, int row) {
                 mesh->points.push_back({x, y, z});
     mesh->SetEnabled(false);
     root->AddComponent<BurialDebris>();
+    Shape(root, ShapeKind::Box, {0.6f, 0.3f, 0.6f}, {0.35f, 0.35f, 0.35f, 1}, {0, 0.15f, 0});
+    Shape(Child(root, "Barrel", {0, 0.15f, 0.6f}), ShapeKind::Box, {0.15f, 0.15f, 0.7f}, {0.2f, 0.2f, 0.2f, 1});
     tower->spawnPositionBullet.emplace_back(Child(root, "SpawnPoint", {0, 0.15f, 0.9f})->transform());
 }
 
@@ -187,6 +201,7 @@ void PenTemplate(GameObject *root, int id) {
     Pencil *pen = root->AddComponent<Pencil>();
     pen->penID = id;
     pen->mesh = Ref<GameObject>(Child(root, "Mesh", Vector3::zero()));
+    Shape(pen->mesh.get(), ShapeKind::Cylinder, {0.08f, 0.7f, 0.08f}, {0.95f, 0.8f, 0.2f, 1}, {0, 0.35f, 0});
     pen->trail = Ref<GameObject>(Child(root, "Trail", {0, 0.35f, 0}));
     pen->forcePos = Ref<Transform>(Child(root, "ForcePos", {0, 0.6f, 0})->transform());
     pen->forcePos2 = Ref<Transform>(Child(root, "ForcePos2", {0, 0.3f, 0})->transform());

@@ -1,43 +1,53 @@
-#include "game/battle/combat/particleAttractorLinear.h"
-
-#include <algorithm>
-#include <vector>
+#include "particleAttractorLinear.h"
 
 #include "engine/Engine.h"
-#include "ui/ParticleSystem.h"
+
+void particleAttractorLinear::Start() {
+    ps = Ref<ParticleSystem>(GetComponent<ParticleSystem>());
+}
 
 void particleAttractorLinear::StartParticle() {
-    StopRoutine(releasing);
-    releasedCount = 0;
-    releasing = StartRoutine(Release(std::clamp(countMaxParticle, 0, maxPart)));
+    StopRoutine(controlEffectCor);
+    StopRoutine(loopCtnPart);
+    controlEffectCor = StartRoutine(TimeParticleEffect());
 }
 
-Routine particleAttractorLinear::Release(int count) {
-    auto *particles = GetComponent<ParticleSystem>();
-    if (!particles) {
-        Log::Warning(gameObject()->name + " has no particle system to release");
-        co_return;
+Routine particleAttractorLinear::TimeParticleEffect() {
+    if (!ps)
+        ps = Ref<ParticleSystem>(GetComponent<ParticleSystem>());
+    cap = countMaxParticle >= maxPart ? maxPart : countMaxParticle;
+    if (ParticleSystem *system = ps.get()) {
+        system->maxParticles = cap;
+        system->Play();
     }
-    for (int i = 0; i < count; ++i) {
-        particles->Emit(1);
-        ++releasedCount;
-        co_await WaitSeconds{releaseInterval};
+    ctn = 0;
+    b_ctn = false;
+    speed = 0;
+    acsessPart = true;
+    co_await WaitSeconds{1.0f};
+    loopCtnPart = StartRoutine(ctnPart());
+    speed = 3;
+    co_await WaitSeconds{2.0f};
+    acsessPart = false;
+}
+
+Routine particleAttractorLinear::ctnPart() {
+    while (!b_ctn) {
+        ++ctn;
+        if (ctn >= maxPart)
+            b_ctn = true;
+        co_await WaitSeconds{0.1f};
     }
 }
 
-void particleAttractorLinear::Update() {
-    auto *particles = GetComponent<ParticleSystem>();
-    Transform *goal = target.get();
-    if (!particles || !goal || particles->particleCount() == 0)
+void particleAttractorLinear::FixedUpdate() {
+    ParticleSystem *system = ps.get();
+    if (!acsessPart || !system || !target)
         return;
-    std::vector<Particle> moving;
-    particles->GetParticles(moving);
-    float step = speed * Time::deltaTime;
-    for (Particle &p : moving) {
-        Vector3 toGoal = goal->position() - p.position;
-        float distance = toGoal.magnitude();
-        p.velocity = Vector3::zero();
-        p.position = distance <= step ? goal->position() : p.position + toGoal * (step / distance);
-    }
-    particles->SetParticles(moving);
+    numParticlesAlive = system->GetParticles(m_Particles);
+    Vector3 goal = target->position();
+    float t = speed * Time::fixedDeltaTime;
+    for (int i = 0; i < numParticlesAlive && i <= ctn; ++i)
+        m_Particles[i].position = m_Particles[i].position + (goal - m_Particles[i].position) * t;
+    system->SetParticles(m_Particles);
 }

@@ -1,29 +1,38 @@
 #pragma once
+#include <algorithm>
+#include <vector>
+
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "ui/ParticleSystem.h"
 
-class ParticleSystem;
-class Transform;
-
-// Releases the particles of its object's particle system one by one and pulls them in a straight
-// line toward target (the reward effects fly to their currency counter).
+// Releases a counted number of particles and pulls them toward a target: still for a second, then one more
+// particle joins every tenth of a second while they fly for two seconds.
 class particleAttractorLinear : public Component {
 public:
-    int countMaxParticle = 0; // capped at maxPart
-    int maxPart = 15;
-    float releaseInterval = 0.1f; // seconds between two particles
-    float speed = 5.0f;           // world units per second
+    Ref<ParticleSystem> ps;
+    std::vector<Particle> m_Particles;
     Ref<Transform> target;
+    float speed = 0;
+    int countMaxParticle = 0;
+    RoutineHandle controlEffectCor;
+    RoutineHandle loopCtnPart;
+    bool acsessPart = false;
+    int numParticlesAlive = 0;
+    int ctn = 0;
+    bool b_ctn = false;
+    int maxPart = 15;
+
+    void Start() override;
+    void FixedUpdate() override;
 
     void StartParticle();
-    void Update() override;
-
-    // Particles released by the last StartParticle.
-    int released() const { return releasedCount; }
+    // Particles let go toward the target by the last StartParticle.
+    int released() const { return std::min(ctn, cap); }
 
 private:
-    Routine Release(int count);
-    RoutineHandle releasing{};
-    int releasedCount = 0;
+    Routine TimeParticleEffect();
+    Routine ctnPart();
+    int cap = 0;
 };

@@ -10,7 +10,11 @@
 #include "SpawnPoint.h"
 #include "audio/AudioSource.h"
 #include "engine/Engine.h"
+#include "game/battle/combat/AirplaneSpawnPoint.h"
+#include "game/battle/combat/BotWaypoint.h"
 #include "game/battle/combat/CombatLayers.h"
+#include "game/battle/combat/DropObjectManager.h"
+#include "game/battle/combat/DropPoint.h"
 #include "game/battle/combat/PencilManager.h"
 #include "physics/BoxCollider.h"
 #include "render/ShapeRenderer.h"
@@ -92,6 +96,7 @@ std::optional<BattleMap> BattleMap::Parse(const std::string &jsonText, const std
         map.botWaypoints = Points(doc.value("botWaypoints", json::array()));
         for (const json &path : doc.value("airplanePaths", json::array()))
             map.airplanePaths.push_back({Vec(path.at("from")), Vec(path.at("to"))});
+        map.dropPoints = Points(doc.value("dropPoints", json::array()));
         const json &camera = doc.at("camera");
         map.lookPointBlue = Vec(camera.at("lookPointBlue"));
         map.lookRotationBlue = Vec(camera.at("lookRotationBlue"));
@@ -145,13 +150,23 @@ void BattleMap::Build(const std::vector<std::string> &botNames) const {
     MakeSpawns(blueSpawns, Team::Blue, "SpawnPoint Blue");
     MakeSpawns(redSpawns, Team::Red, "SpawnPoint Red");
     MakeSpawns(noneSpawns, Team::None, "SpawnPoint");
-    for (const Vector3 &p : botWaypoints)
-        GameObject::Create("Waypoint")->transform()->SetPosition(p);
+    for (const Vector3 &p : botWaypoints) {
+        GameObject *waypoint = GameObject::Create("Waypoint");
+        waypoint->transform()->SetPosition(p);
+        waypoint->AddComponent<BotWaypoint>();
+    }
     for (const Path &path : airplanePaths) {
         GameObject *start = GameObject::Create("AirplanePath");
         start->transform()->SetPosition(path.from);
+        start->AddComponent<AirplaneSpawnPoint>();
         GameObject::Create("End", start->transform())->transform()->SetPosition(path.to);
     }
+    for (const Vector3 &p : dropPoints) {
+        GameObject *point = GameObject::Create("DropPoint");
+        point->transform()->SetPosition(p);
+        point->AddComponent<DropPoint>();
+    }
+    GameObject::Create("DropObjectManager")->AddComponent<DropObjectManager>();
 
     GameObject *rigObject = GameObject::Create("CameraRig");
     SmoothFollow *rig = rigObject->AddComponent<SmoothFollow>();

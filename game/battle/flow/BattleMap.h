@@ -7,7 +7,7 @@
 #include "engine/Vector3.h"
 
 // A battle map as shipped in data/maps: ground, obstacles, borders, spawn points per side, bot waypoints,
-// airplane paths, the camera's overview settings and the map's timing.
+// airplane paths and drop points, the camera's overview settings and the map's timing.
 struct BattleMap {
     struct Box {
         Vector3 position;
@@ -29,6 +29,7 @@ struct BattleMap {
     std::vector<Vector3> blueSpawns, redSpawns, noneSpawns;
     std::vector<Vector3> botWaypoints;
     std::vector<Path> airplanePaths;
+    std::vector<Vector3> dropPoints;
     Vector3 lookPointBlue, lookRotationBlue, lookPointRed, lookRotationRed;
     float followDamping = 3;
     float height = 10;

@@ -53,10 +53,12 @@ void PlayerList::Fill(bool ownSide, const std::string &name, const std::string &
         AssetManager *assets = AssetManager::instance;
         if (Image *flag = Part<Image>(slot, "flag")) {
             flag->SetEnabled(true);
-            if (assets)
+            // The pictures come with the registry (flags) and from the menu (avatars); a battle before the
+            // first menu, the tutorial, has no avatars yet.
+            if (assets && !assets->regionSprites.empty())
                 flag->sprite = assets->GetRegionSprite(FlagIndex(region));
         }
-        if (Image *avatar = Part<Image>(slot, "bg/ava"); avatar && assets)
+        if (Image *avatar = Part<Image>(slot, "bg/ava"); avatar && assets && !assets->avatarSprites.empty())
             avatar->sprite = assets->GetAvatar(iconId);
     }
     ++count;

@@ -1,0 +1,7 @@
+#include "AttackDecision.h"
+
+#include "StateController.h"
+
+bool AttackDecision::Decide(StateController &controller) {
+    return static_cast<bool>(controller.enemyTarget);
+}
