@@ -2,9 +2,9 @@
 
 #include "engine/Engine.h"
 #include "game/battle/flow/NetworkManager.h"
+#include "game/menus/AttributesOfChanges.h"
 #include "game/menus/EditMenu.h"
 #include "game/menus/GeneralMenu.h"
-#include "game/menus/MenuBattleEntry.h"
 #include "game/scenes/AccountMenuParts.h"
 #include "game/scenes/FoundationScenes.h"
 #include "game/scenes/SceneWidgets.h"
@@ -17,9 +17,18 @@
 using W = SceneWidgets;
 
 namespace {
+// What the battle entry shows of the player; the menu hub fills it when the menu opens.
+struct EntryTexts {
+    Text *name = nullptr;
+    Text *level = nullptr;
+    Button *teamBtn = nullptr, *dmBtn = nullptr;
+    GameObject *teamLock = nullptr, *dmLock = nullptr;
+};
+
 // The drawn part of the menu: title, the player's name and level, the mode buttons with their level
 // locks, the play button and the loading panel of the battle entry.
-void BuildBattleEntry(Transform *canvas) {
+EntryTexts BuildBattleEntry(Transform *canvas) {
+    EntryTexts entry;
     GameObject *camera = GameObject::Create("Main Camera");
     camera->tag = "MainCamera";
     camera->AddComponent<Camera>()->backgroundColor = {0.10f, 0.13f, 0.20f, 1};
@@ -29,16 +38,13 @@ void BuildBattleEntry(Transform *canvas) {
     RectTransform *canvasRt = RectTransform::Of(canvas->gameObject());
     W::AddText(W::Box("Title", canvas, {0.5f, 0.88f}, {1000, 160}), 96, "menu_title", TextAnchor::MiddleCenter,
                Color::white());
-    MenuBattleEntry *entry = canvasRt->gameObject()->AddComponent<MenuBattleEntry>();
-    Text *name = W::AddText(W::Box("PlayerName", canvas, {0.5f, 0.76f}, {900, 90}), 56, "", TextAnchor::MiddleCenter,
+    entry.name = W::AddText(W::Box("PlayerName", canvas, {0.5f, 0.76f}, {900, 90}), 56, "", TextAnchor::MiddleCenter,
                             Color::white());
-    entry->player_name.emplace_back(name);
     RectTransform *level = W::Box("Level", canvas, {0.5f, 0.70f}, {600, 70});
     W::AddText(W::Box("Caption", level->transform(), {0.25f, 0.5f}, {280, 70}), 44, "menu_level",
                TextAnchor::MiddleRight, Color::white());
-    Text *levelValue = W::AddText(W::Box("Value", level->transform(), {0.75f, 0.5f}, {260, 70}), 44, "",
-                                  TextAnchor::MiddleLeft, Color::white());
-    entry->statistic_section.levels.emplace_back(levelValue);
+    entry.level = W::AddText(W::Box("Value", level->transform(), {0.75f, 0.5f}, {260, 70}), 44, "",
+                             TextAnchor::MiddleLeft, Color::white());
 
     auto *network = canvasRt->gameObject()->AddComponent<NetworkManager>();
     struct Mode {
@@ -56,9 +62,9 @@ void BuildBattleEntry(Transform *canvas) {
         button->interactable = false;
         RectTransform *lock = W::Box("Lock", button->transform(), {0.92f, 0.5f}, {80, 80});
         W::AddImage(lock, "lock")->raycastTarget = false;
-        entry->statistic_section.iconLock.emplace_back(lock->gameObject());
-        (std::string(m.mode) == "team" ? entry->statistic_section.teamBtn : entry->statistic_section.dmBtn) =
-            Ref<Button>(button);
+        bool team = std::string(m.mode) == "team";
+        (team ? entry.teamLock : entry.dmLock) = lock->gameObject();
+        (team ? entry.teamBtn : entry.dmBtn) = button;
     }
     W::MakeButton("Play", canvas, {0.5f, 0.22f}, {720, 170}, "button red", "menu_play", "",
                   W::Bind(network, &NetworkManager::PlayMatch));
@@ -70,13 +76,14 @@ void BuildBattleEntry(Transform *canvas) {
     W::AddImage(W::Fill("paper", bg->transform()), "panel")->raycastTarget = false;
     W::AddText(W::Box("Text", panel->transform(), {0.5f, 0.5f}, {860, 280}), 48);
     network->loadingPanel = Ref<GameObject>(panel->gameObject());
+    return entry;
 }
 
 void BuildInterfaceMenu() {
     GameObject *canvas = CreateCanvas("Canvas")->gameObject();
     NoConnectionOverlay(canvas->transform());
     GameObject *over = canvas->transform()->Find("Windows over")->gameObject();
-    BuildBattleEntry(canvas->transform());
+    EntryTexts entry = BuildBattleEntry(canvas->transform());
     GameObject *blank = GameObject::Create("blank", over->transform());
     GameObject *notification = GameObject::Create("WinNotif", over->transform());
     notification->SetActive(false);
@@ -100,6 +107,14 @@ void BuildInterfaceMenu() {
         edit->chieldWin.push_back(panel);
     }
     BuildAccountMenuParts(canvas->transform(), over->transform(), edit);
+    if (AttributesOfChanges *hub = FindObjectOfType<AttributesOfChanges>()) {
+        hub->playerData_section.player_name.emplace_back(entry.name);
+        Statistic &stats = hub->statistic_section;
+        stats.levels.emplace_back(entry.level);
+        stats.teamBtn = entry.teamBtn;
+        stats.dmBtn = entry.dmBtn;
+        stats.iconLock = {Ref<GameObject>(entry.teamLock), Ref<GameObject>(entry.dmLock)};
+    }
     // The overlays (wait, messages, no connection) draw over everything else on the canvas.
     over->transform()->SetAsLastSibling();
 }
