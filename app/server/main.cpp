@@ -2,6 +2,7 @@
 // for several game clients on one machine or a network.
 #include <atomic>
 #include <charconv>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -22,15 +23,18 @@ void OnSignal(int) {
     stopping = true;
 }
 
-const char *usage = "usage: tanks-server [--host ADDR] [--port PORT] [--data-dir DIR]\n"
+const char *usage = "usage: tanks-server [--host ADDR] [--port PORT] [--data-dir DIR] [--time-scale K]\n"
                     "  --host      address to listen on (default 127.0.0.1; 0.0.0.0 for a network)\n"
                     "  --port      backend port; the relay listens on PORT + 1 (default 7070)\n"
-                    "  --data-dir  where the SQLite store lives (default the user data directory)\n";
+                    "  --data-dir  where the SQLite store lives (default the user data directory)\n"
+                    "  --time-scale  for tests: the relay's time runs K times as fast as real time\n"
+                    "                (its game clients are given the same scale)\n";
 } // namespace
 
 int main(int argc, char **argv) {
     std::string host = "127.0.0.1";
     int port = 7070;
+    double timeScale = 1.0;
     std::string dataDir = Application::persistentDataPath();
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -42,6 +46,13 @@ int main(int argc, char **argv) {
             auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), port);
             if (ec != std::errc() || end != v.data() + v.size() || port <= 0 || port >= 65535) {
                 std::fprintf(stderr, "tanks-server: bad port %s\n%s", v.c_str(), usage);
+                return 2;
+            }
+        } else if (a == "--time-scale" && hasValue) {
+            std::string v = argv[++i];
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), timeScale);
+            if (ec != std::errc() || end != v.data() + v.size() || !(timeScale > 0.0)) {
+                std::fprintf(stderr, "tanks-server: bad time scale %s\n%s", v.c_str(), usage);
                 return 2;
             }
         } else if (a == "--data-dir" && hasValue) {
@@ -72,7 +83,10 @@ int main(int argc, char **argv) {
         Log::Error("tanks-server: cannot listen on " + host + ":" + std::to_string(port));
         return 1;
     }
-    auto relay = std::make_shared<RelayServer>();
+    auto start = std::chrono::steady_clock::now();
+    auto relay = std::make_shared<RelayServer>([start, timeScale] {
+        return 1.0 + timeScale * std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    });
     RelayTcpServer tcp(relay, 4);
     if (!tcp.Start(host, static_cast<uint16_t>(port + 1))) {
         Log::Error("tanks-server: cannot listen on " + host + ":" + std::to_string(port + 1));

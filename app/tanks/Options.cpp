@@ -11,7 +11,8 @@ template <class T> bool ParseNumber(const std::string &text, T &out) {
 
 const char *Options::Usage() {
     return "usage: tanks [--headless] [--server HOST:PORT]\n"
-           "test switches: [--device-id ID] [--data-dir DIR] [--seed N] [--seconds S] [--screenshot FILE.bmp]\n";
+           "test switches: [--device-id ID] [--data-dir DIR] [--seed N] [--seconds S] [--screenshot FILE.bmp]\n"
+           "              [--autoplay 1x1|team|dm] [--autoplay-delay S] [--time-scale K]\n";
 }
 
 std::optional<Options> Options::Parse(const std::vector<std::string> &args, std::string &error) {
@@ -50,6 +51,23 @@ std::optional<Options> Options::Parse(const std::vector<std::string> &args, std:
         } else if (a == "--screenshot") {
             if (!value(o.screenshot))
                 return std::nullopt;
+        } else if (a == "--autoplay") {
+            if (!value(o.autoplay))
+                return std::nullopt;
+            if (o.autoplay != "1x1" && o.autoplay != "team" && o.autoplay != "dm") {
+                error = "--autoplay wants 1x1, team or dm, got " + o.autoplay;
+                return std::nullopt;
+            }
+        } else if (a == "--autoplay-delay") {
+            if (!value(v) || !ParseNumber(v, o.autoplayDelay) || o.autoplayDelay < 0.0f) {
+                error = "--autoplay-delay wants a number of seconds, 0 or more";
+                return std::nullopt;
+            }
+        } else if (a == "--time-scale") {
+            if (!value(v) || !ParseNumber(v, o.timeScale) || o.timeScale <= 0.0f) {
+                error = "--time-scale wants a positive number";
+                return std::nullopt;
+            }
         } else if (a == "--seed") {
             if (!value(v) || !ParseNumber(v, o.seed)) {
                 error = "--seed wants a whole number";

@@ -1,5 +1,6 @@
 #include "Services.h"
 
+#include <chrono>
 #include <filesystem>
 
 #include "backend/Backend.h"
@@ -43,9 +44,12 @@ bool Services::StartEmbedded(const std::string &dataDir) {
     return true;
 }
 
-bool Services::ConnectTo(const std::string &host, int port) {
+bool Services::ConnectTo(const std::string &host, int port, double timeScale) {
     Backend::SetClient(std::make_shared<HttpBackendClient>(host, port));
-    auto client = std::make_shared<RelayClient>();
+    auto start = std::chrono::steady_clock::now();
+    auto client = std::make_shared<RelayClient>([start, timeScale] {
+        return 1.0 + timeScale * std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    });
     auto relayPort = static_cast<uint16_t>(port + 1);
     client->SetTransportFactory([host, relayPort]() -> std::unique_ptr<wire::ClientTransport> {
         return std::make_unique<TcpTransport>(host, relayPort);

@@ -10,8 +10,9 @@ class Services {
 public:
     // Backend and relay in this process; the store is a SQLite file in dataDir.
     static bool StartEmbedded(const std::string &dataDir);
-    // A tanks-server at host: the backend on port, the relay on port + 1.
-    static bool ConnectTo(const std::string &host, int port);
+    // A tanks-server at host: the backend on port, the relay on port + 1. The relay link's clock runs
+    // timeScale times as fast as real time, as the server's must.
+    static bool ConnectTo(const std::string &host, int port, double timeScale = 1.0);
     static void Stop();
 
 private:

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "Autoplay.h"
 #include "Options.h"
 #include "Services.h"
 #include "engine/Engine.h"
@@ -30,19 +31,19 @@ void RegisterScenes() {
     });
 }
 
-// Headless: the virtual clock. With a run length it goes as fast as it can; without one it keeps
-// to real time so that it does not spin a core.
+// Headless: the virtual clock. With a time scale it keeps to that many times real time; else, with a
+// run length it goes as fast as it can, and without one it keeps to real time so that it does not spin
+// a core.
 void RunHeadless(const Options &options) {
-    auto next = std::chrono::steady_clock::now();
+    auto start = std::chrono::steady_clock::now();
+    float pace = options.timeScale > 0.0f ? options.timeScale : options.seconds > 0.0f ? 0.0f : 1.0f;
     while (!Application::QuitRequested()) {
         Engine::Tick(Engine::frameLength);
-        if (options.seconds > 0.0f) {
-            if (Time::unscaledTime >= options.seconds)
-                break;
-            continue;
-        }
-        next += std::chrono::microseconds(static_cast<long>(Engine::frameLength * 1e6f));
-        std::this_thread::sleep_until(next);
+        if (options.seconds > 0.0f && Time::unscaledTime >= options.seconds)
+            break;
+        if (pace > 0.0f)
+            std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                      std::chrono::duration<double>(Time::unscaledTime / pace)));
     }
 }
 // With a window: real time, or a fixed frame length for a test run of a given length.
@@ -83,8 +84,8 @@ int main(int argc, char **argv) {
         servicesUp = Services::StartEmbedded(Application::persistentDataPath());
     } else {
         auto colon = options->server.rfind(':');
-        servicesUp =
-            Services::ConnectTo(options->server.substr(0, colon), std::stoi(options->server.substr(colon + 1)));
+        servicesUp = Services::ConnectTo(options->server.substr(0, colon), std::stoi(options->server.substr(colon + 1)),
+                                         options->timeScale > 0.0f ? options->timeScale : 1.0f);
     }
     if (!servicesUp)
         return 1;
@@ -94,6 +95,8 @@ int main(int argc, char **argv) {
     if (!options->headless && !window.Open(540, 960, "Tanks"))
         Log::Warning("No window could be opened; running headless");
     Engine::Boot("loading");
+    if (!options->autoplay.empty())
+        Autoplay::Create(options->autoplay)->menuSettleSeconds = options->autoplayDelay;
     if (window.isOpen()) {
         RunWindowed(window, *options);
         window.Close();

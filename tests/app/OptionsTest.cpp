@@ -5,7 +5,8 @@
 TEST(Options, AcceptsTheGameAndTestSwitches) {
     std::string error;
     auto o = Options::Parse({"--headless", "--server", "10.0.0.5:7070", "--device-id", "abc12345", "--seed", "9",
-                             "--seconds", "2.5", "--data-dir", "/tmp/x"},
+                             "--seconds", "2.5", "--data-dir", "/tmp/x", "--autoplay", "team", "--autoplay-delay", "0",
+                             "--time-scale", "8"},
                             error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
@@ -14,6 +15,27 @@ TEST(Options, AcceptsTheGameAndTestSwitches) {
     EXPECT_EQ(o->seed, 9u);
     EXPECT_FLOAT_EQ(o->seconds, 2.5f);
     EXPECT_EQ(o->dataDir, "/tmp/x");
+    EXPECT_EQ(o->autoplay, "team");
+    EXPECT_FLOAT_EQ(o->autoplayDelay, 0.0f);
+    EXPECT_FLOAT_EQ(o->timeScale, 8.0f);
+}
+
+TEST(Options, TestSwitchesDefaultToAPlainRun) {
+    std::string error;
+    auto o = Options::Parse({}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->autoplay.empty());
+    EXPECT_FLOAT_EQ(o->autoplayDelay, 1.0f);
+    EXPECT_FLOAT_EQ(o->timeScale, 0.0f);
+}
+
+TEST(Options, AutoplayTakesEachModeOfTheMenu) {
+    for (const char *mode : {"1x1", "team", "dm"}) {
+        std::string error;
+        auto o = Options::Parse({"--autoplay", mode}, error);
+        ASSERT_TRUE(o) << mode << ": " << error;
+        EXPECT_EQ(o->autoplay, mode);
+    }
 }
 
 TEST(Options, RefusesMalformedSwitches) {
@@ -28,6 +50,14 @@ TEST(Options, RefusesMalformedSwitches) {
         {"--seconds", "1s"},
         {"--what"},
         {"--device-id", ""},
+        {"--autoplay"},
+        {"--autoplay", "Tutorial"},
+        {"--autoplay", "1X1"},
+        {"--autoplay-delay", "-1"},
+        {"--autoplay-delay", "soon"},
+        {"--time-scale", "0"},
+        {"--time-scale", "-2"},
+        {"--time-scale", "fast"},
     };
     for (auto &args : bad) {
         std::string error;

@@ -1,10 +1,15 @@
 #pragma once
 // Starting programs from tests: no shell, arguments as given.
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
+#include <optional>
 #include <spawn.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -35,6 +40,60 @@ inline int Run(std::vector<std::string> args) {
         return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+// A program running beside the test, its output (standard output and error) going to a file. Ended
+// with SIGKILL if it still runs when this goes.
+class Child {
+public:
+    Child(std::vector<std::string> args, const std::string &outputFile) {
+        std::vector<char *> argv;
+        for (auto &a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+            pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Child() {
+        if (Running()) {
+            Signal(SIGKILL);
+            WaitFor(10);
+        }
+    }
+    Child(const Child &) = delete;
+    Child &operator=(const Child &) = delete;
+
+    bool Started() const { return pid > 0; }
+    bool Running() { return Started() && !Poll(); }
+    void Signal(int signal) {
+        if (Running())
+            ::kill(pid, signal);
+    }
+    // The exit code once the program has ended (-1 when a signal ended it); nullopt while it runs.
+    std::optional<int> Poll() {
+        if (!exitCode && pid > 0) {
+            int status = 0;
+            if (::waitpid(pid, &status, WNOHANG) == pid)
+                exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        return exitCode;
+    }
+    // Waits at most the given real time for the end; the exit code, or nullopt if it still runs.
+    std::optional<int> WaitFor(double seconds) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (Started() && !Poll() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return Poll();
+    }
+
+private:
+    pid_t pid = -1;
+    std::optional<int> exitCode;
+};
 
 // The words that run a windowed program here: nothing with a display, xvfb-run without one; empty
 // with skip set when neither is possible.

@@ -11,6 +11,7 @@
 #include "audio/AudioSource.h"
 #include "backend/Backend.h"
 #include "engine/Engine.h"
+#include "game/battle/combat/NavigationAgent.h"
 #include "game/battle/combat/NetView.h"
 #include "game/battle/combat/PencilManager.h"
 #include "game/battle/combat/StateController.h"
@@ -726,10 +727,10 @@ void GameManager::SpawnTutorialBot(Team team, float x, float z, float destX, flo
         brain->SetupAI(true, team, "");
         brain->SetEnabled(brainOn);
     }
+    if (NavigationAgent *agent = bot->GetComponent<NavigationAgent>())
+        agent->SetDestination(Vector3(origin.x + destX, 0, origin.z + destZ));
     if (TankController *tank = bot->GetComponent<TankController>())
         tank->isTargetSet = true;
-    (void)destX;
-    (void)destZ;
     tutorialBots.emplace_back(bot);
 }
 
