@@ -15,6 +15,7 @@ void NavigationAgent::Awake() {
 
 void NavigationAgent::SetDestination(Vector3 p) {
     targetPosition = Vector3(p.x, 0, p.z);
+    hasDestination = true;
     Vector3 here = transform()->position();
     Vector3 facing = targetPosition - Vector3(here.x, 0, here.z);
     targetRotation = facing.sqrMagnitude() > 0 ? Quaternion::LookRotation(facing) : transform()->rotation();
@@ -22,6 +23,7 @@ void NavigationAgent::SetDestination(Vector3 p) {
 
 void NavigationAgent::ResetDestination() {
     targetPosition = Vector3::zero();
+    hasDestination = false;
     targetRotation = Quaternion::identity();
 }
 

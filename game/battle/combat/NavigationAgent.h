@@ -26,7 +26,11 @@ public:
 
     void SetDestination(Vector3 p);
     void ResetDestination();
-    bool HasDestination() const { return targetPosition != Vector3::zero(); }
+    // Any point, the origin included, is a destination once set.
+    bool HasDestination() const { return hasDestination; }
     // Clears the drive triggers, sets "Stop".
     void StopAnimation();
+
+private:
+    bool hasDestination = false;
 };

@@ -104,4 +104,24 @@ TEST(MovementTest, FlickedPenTipsAndTheTankDrivesThere) {
     EXPECT_GT(tank->target.z, 0.3f) << "blue flicks toward +z";
     EXPECT_LT(std::fabs(tank->target.x), tank->target.z);
 }
+// A bot sent to exactly the origin drives there: the point is a destination like any other.
+TEST(MovementTest, BotDrivesToTheOriginWhenSentThere) {
+    CombatFixture f;
+    f.PlayerTank({0, 0, -6});
+    TankController *bot = f.BotTank({3, 0, 3}, Team::Red);
+    f.Frames(3);
+    NavigationAgent *agent = bot->GetComponent<NavigationAgent>();
+    ASSERT_NE(agent, nullptr);
+    EXPECT_FALSE(agent->HasDestination());
+    f.gm->turn = 1;
+    agent->SetDestination(Vector3::zero());
+    bot->isTargetSet = true;
+    EXPECT_TRUE(agent->HasDestination());
+    f.Seconds(5.0f);
+    EXPECT_LT(Vector3::Distance(bot->transform()->position(), Vector3::zero()), 0.11f);
+
+    f.gm->turn = 0;
+    f.Frames(1);
+    EXPECT_FALSE(agent->HasDestination()) << "the aim phase clears it";
+}
 } // namespace
