@@ -17,6 +17,7 @@
 #include "game/battle/flow/TimerUi.h"
 #include "game/battle/flow/UIControllBattle.h"
 #include "game/foundation/AssetManager.h"
+#include "game/menus/TutorialUI.h"
 #include "game/scenes/FoundationScenes.h"
 #include "game/scenes/SceneWidgets.h"
 #include "relay/RelayClient.h"
@@ -176,6 +177,78 @@ void Roster(Transform *canvas, std::vector<Ref<GameObject>> &slots, const std::s
     }
 }
 
+// One instruction panel: the stage's hint and the button that ends the stage.
+RectTransform *TutorialPanel(const std::string &name, Transform *canvas, const std::string &hintKey) {
+    RectTransform *panel = Panel(name, canvas, {0.5f, 0.3f}, {900, 460}, false);
+    W::AddText(W::Box("Text", panel->transform(), {0.5f, 0.62f}, {820, 280}), 40, hintKey);
+    return panel;
+}
+
+Button *NextStageButton(const std::string &name, RectTransform *panel, const std::string &key,
+                        std::function<void()> after) {
+    return W::MakeButton(name, panel->transform(), {0.5f, 0.14f}, {420, 110}, "button", key, "",
+                         [after = std::move(after)] {
+                             if (GameManager *gm = GameManager::instance)
+                                 gm->NextTutorialStage();
+                             after();
+                         });
+}
+
+void BuildTutorialOverlay(Transform *canvas) {
+    TutorialUI *ui = GameObject::Create("TutorialUI")->AddComponent<TutorialUI>();
+    auto hideOnPress = [](RectTransform *panel) {
+        return [ref = Ref<GameObject>(panel->gameObject())] {
+            if (GameObject *go = ref.get())
+                go->SetActive(false);
+        };
+    };
+    for (auto [field, name, key] : {std::tuple{&ui->mainPanel, "TutorialMain", "tutorial_main"},
+                                    {&ui->enemyPanel, "TutorialEnemy", "tutorial_enemy"},
+                                    {&ui->broPanel, "TutorialBro", "tutorial_bro"}}) {
+        RectTransform *panel = TutorialPanel(name, canvas, key);
+        NextStageButton("Next", panel, "tutorial_next", hideOnPress(panel));
+        *field = Ref<GameObject>(panel->gameObject());
+    }
+
+    // The last panel: its first button ends the battle, the second takes the player to the menu.
+    RectTransform *finish = TutorialPanel("TutorialFinish", canvas, "tutorial_finish");
+    ui->finishPanel = Ref<GameObject>(finish->gameObject());
+    Button *menu =
+        W::MakeButton("Menu", finish->transform(), {0.5f, 0.14f}, {420, 110}, "button", "tutorial_toMenu", "", [] {
+            if (GameManager *gm = GameManager::instance)
+                gm->FinishTutorial();
+        });
+    menu->gameObject()->SetActive(false);
+    Button *next = NextStageButton("Next", finish, "tutorial_next", [] {});
+    next->onClick.AddPersistentListener(
+        [nextRef = Ref<GameObject>(next->gameObject()), menuRef = Ref<GameObject>(menu->gameObject())] {
+            if (GameObject *go = nextRef.get())
+                go->SetActive(false);
+            if (GameObject *go = menuRef.get())
+                go->SetActive(true);
+        });
+
+    // The flick layer: while its group blocks rays, its backdrop keeps touches off the pen.
+    RectTransform *layer = W::Fill("TutorialAnimation", canvas, false);
+    W::AddImage(layer, "", {0, 0, 0, 0.25f});
+    layer->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+    ui->animationPanel = Ref<GameObject>(layer->gameObject());
+    RectTransform *hand = W::Box("Hand", layer->transform(), {0.5f, 0.3f}, {160, 160});
+    W::AddImage(hand, "", {1, 0.85f, 0.7f, 1})->raycastTarget = false;
+    ui->armAnim = Ref<GameObject>(hand->gameObject());
+    RectTransform *help1 = Panel("BoxHelp1", layer->transform(), {0.5f, 0.6f}, {900, 420}, false);
+    W::AddText(W::Box("Text", help1->transform(), {0.5f, 0.62f}, {820, 260}), 40, "tutorial_help1");
+    W::MakeButton("OK", help1->transform(), {0.5f, 0.14f}, {300, 100}, "button", "", "OK",
+                  W::Bind(ui, &TutorialUI::NextUnderStage4));
+    ui->animationPanelBoxHelp1 = Ref<GameObject>(help1->gameObject());
+    RectTransform *help2 = Panel("BoxHelp2", layer->transform(), {0.5f, 0.7f}, {900, 240});
+    W::AddText(W::Fill("Text", help2->transform()), 40);
+    ui->animationPanelBoxHelp2 = Ref<GameObject>(help2->gameObject());
+
+    if (Transform *slider = canvas->Find("TimerSlider"))
+        ui->sliderTimer = Ref<GameObject>(slider->gameObject());
+}
+
 void BuildBattleScreen(const BattleMap &map) {
     RectTransform *canvasRt = CreateCanvas("Canvas");
     RegisterBattleSprites();
@@ -289,6 +362,9 @@ void BuildBattleScreen(const BattleMap &map) {
         if (GameManager *gm = GameManager::instance)
             gm->LeaveRoom();
     });
+
+    if (map.mode == "Tutorial")
+        BuildTutorialOverlay(canvas);
 }
 } // namespace
 

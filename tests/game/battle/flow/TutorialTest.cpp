@@ -9,7 +9,10 @@
 #include "game/battle/flow/GameManager.h"
 #include "game/battle/flow/SmoothFollow.h"
 #include "game/battle/flow/TutorialNetworkManager.h"
+#include "game/menus/TutorialUI.h"
 #include "relay/Relay.h"
+#include "ui/RectTransform.h"
+#include "ui/UIRaycaster.h"
 
 namespace {
 // How a stage ends: by the tutorial scene's button, by the player's flick and the pen's move, or by itself.
@@ -151,6 +154,87 @@ TEST_P(TutorialTest, TheFirstEnemyComesInAtStageTwo) {
         EXPECT_NEAR(goal.z, destinations[i].z, 0.01f) << "bot " << i;
         EXPECT_TRUE(bots[i]->GetComponent<TankController>()->isTargetSet);
     }
+}
+
+// A tap through the event system on the centre of the object at path under the canvas, once it is shown.
+void Tap(BattleHarness &h, const std::string &path) {
+    GameObject *canvas = GameObject::Find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    Transform *target = nullptr;
+    ASSERT_TRUE(h.RunUntil(
+        [&] {
+            target = canvas->transform()->Find(path);
+            return target && target->gameObject()->activeInHierarchy();
+        },
+        3))
+        << path << " is shown";
+    Vector2 centre = RectTransform::Of(target->gameObject())->ScreenRect().center();
+    Input::PointerDown(centre);
+    Engine::RunFrames(1);
+    Input::PointerUp(centre);
+    Engine::RunFrames(2);
+}
+
+bool Shown(const Ref<GameObject> &go) {
+    return go && go->activeInHierarchy();
+}
+
+// What a player does: the overlay's buttons and the flicks, from the first panel to the menu.
+TEST_F(TutorialTest, APlayerGoesThroughItWithTheOverlaysButtons) {
+    GameManager *gm = Open(false);
+    ASSERT_NE(gm, nullptr);
+    TutorialUI *ui = TutorialUI::instance;
+    ASSERT_NE(ui, nullptr) << "the tutorial scene has its overlay";
+    EXPECT_FALSE(Shown(ui->mainPanel)) << "the opening panel comes after a moment";
+
+    Tap(h, "TutorialMain/Next");
+    EXPECT_EQ(gm->tutorialStage, 1);
+    EXPECT_FALSE(Shown(ui->mainPanel));
+    ASSERT_TRUE(h.RunUntil([&] { return Shown(ui->animationPanel); }, 1));
+    EXPECT_TRUE(Shown(ui->animationPanelBoxHelp2));
+    h.RunFor(1);
+    Flick();
+    ASSERT_TRUE(h.RunUntil([&] { return gm->tutorialStage == 2; }, 12));
+    EXPECT_FALSE(Shown(ui->animationPanel)) << "hidden in the action phase";
+    ASSERT_TRUE(h.RunUntil([&] { return gm->tutorialStage == 3; }, 5));
+
+    Tap(h, "TutorialEnemy/Next");
+    ASSERT_EQ(gm->tutorialStage, 4);
+    h.RunFor(0.5f);
+    // Until its first help box is dismissed, the layer keeps touches off the pen.
+    Vector2 middle(Screen::width * 0.5f, Screen::height * 0.45f);
+    ASSERT_TRUE(Shown(ui->animationPanelBoxHelp1));
+    EXPECT_FALSE(Shown(ui->armAnim));
+    EXPECT_NE(UIRaycaster::Raycast(middle).gameObject, nullptr);
+    Tap(h, "TutorialAnimation/BoxHelp1/OK");
+    EXPECT_EQ(ui->underStgae4, 1);
+    EXPECT_FALSE(Shown(ui->animationPanelBoxHelp1));
+    EXPECT_TRUE(Shown(ui->armAnim));
+    EXPECT_TRUE(Shown(ui->animationPanelBoxHelp2));
+    EXPECT_EQ(UIRaycaster::Raycast(middle).gameObject, nullptr);
+    Flick();
+    ASSERT_TRUE(h.RunUntil([&] { return gm->tutorialStage == 6; }, 15));
+    EXPECT_FALSE(Shown(ui->sliderTimer));
+
+    Tap(h, "TutorialBro/Next");
+    ASSERT_EQ(gm->tutorialStage, 7);
+    EXPECT_TRUE(Shown(ui->sliderTimer));
+    EXPECT_FALSE(Shown(ui->enemyPanel)) << "its button closed it";
+    EXPECT_FALSE(Shown(ui->broPanel));
+    ASSERT_TRUE(h.RunUntil([&] { return gm->tutorialStage == 8; }, 25));
+    // The smileys of the ally's hit, in the order of the bots that post them.
+    ASSERT_EQ(gm->tutorialBots.size(), 2u);
+    EXPECT_TRUE(ui->sayOnEnemySpawn && ui->sayOnBroSpawn && ui->sayOnBroHit);
+    EXPECT_EQ(gm->tutorialBots[0]->GetComponent<TankController>()->lastSmile, 5);
+    EXPECT_EQ(gm->tutorialBots[1]->GetComponent<TankController>()->lastSmile, 1);
+    EXPECT_EQ(LocalTank()->lastSmile, 0);
+
+    Tap(h, "TutorialFinish/Next");
+    EXPECT_EQ(gm->tutorialStage, 9);
+    Tap(h, "TutorialFinish/Menu");
+    h.RunFor(0.5f);
+    EXPECT_EQ(PlayerPrefs::GetInt("FirstTime", 1), 0);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "loading");
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, TutorialTest, ::testing::Values(false, true),
