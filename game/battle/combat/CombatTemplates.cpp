@@ -195,16 +195,20 @@ void ElectricityTemplate(GameObject *root) {
 void PenTemplate(GameObject *root, int id) {
     root->layer = CombatLayers::Pens;
     root->AddComponent<NetView>();
-    Body(root, true, 1.0f);
+    // Tuned with the flick's fixed pushes: light enough that a bot's flick carries it about three units off
+    // its tank before it lands; both pushes near the centre of mass, so it flies upright instead of spinning
+    // over at once, and turns slowly enough to tip over on landing, where it lies.
+    Rigidbody *rb = Body(root, true, 0.35f);
+    rb->angularDrag = 20.0f;
     BoxCollider *box = Box(root, {0.08f, 0.7f, 0.08f}, {0, 0.35f, 0}, false);
-    box->material.friction = 0.9f;
+    box->material.friction = 0.5f;
     Pencil *pen = root->AddComponent<Pencil>();
     pen->penID = id;
     pen->mesh = Ref<GameObject>(Child(root, "Mesh", Vector3::zero()));
     Shape(pen->mesh.get(), ShapeKind::Cylinder, {0.08f, 0.7f, 0.08f}, {0.95f, 0.8f, 0.2f, 1}, {0, 0.35f, 0});
     pen->trail = Ref<GameObject>(Child(root, "Trail", {0, 0.35f, 0}));
-    pen->forcePos = Ref<Transform>(Child(root, "ForcePos", {0, 0.6f, 0})->transform());
-    pen->forcePos2 = Ref<Transform>(Child(root, "ForcePos2", {0, 0.3f, 0})->transform());
+    pen->forcePos = Ref<Transform>(Child(root, "ForcePos", {0, 0.38f, 0})->transform());
+    pen->forcePos2 = Ref<Transform>(Child(root, "ForcePos2", {0, 0.35f, 0})->transform());
 }
 
 void Networked(RelayClient &relay, const std::string &name, Prefabs::Builder builder) {
