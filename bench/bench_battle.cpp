@@ -7,6 +7,7 @@
 #include "game/battle/combat/PencilManager.h"
 #include "game/battle/flow/GameManager.h"
 #include "game/foundation/AssetManager.h"
+#include "game/foundation/GameCloudPreference.h"
 
 // A whole eight-tank free-for-all, headless on the virtual clock: the player flicks the same swipe every
 // round, seven bots play their own pen game, airplanes drop crates, until the battle has a winner.
@@ -16,6 +17,8 @@ static void BM_DmBattle(benchmark::State &state) {
     int64_t frames = 0;
     for (auto _ : state) {
         BattleHarness h;
+        // The built-in balance, so the bots drive and fight as in a real battle.
+        GameObject::Create("GameCloudPreference")->AddComponent<GameCloudPreference>()->LoadLocalData();
         AssetManager::instance->currentTankType = TankType::Light;
         AssetManager::instance->currentTankLevel = TankLevel::Level1;
         h.EnterBattle("dm", "map_dm_arena", 8);
