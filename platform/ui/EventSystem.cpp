@@ -57,10 +57,15 @@ void EventSystem::Update() {
     if (instance != this)
         return;
     if (Input::touchCount() == 0) {
-        if (!pressing)
-            Hover(UIRaycaster::Raycast(Vector2(Input::mousePosition().x, Input::mousePosition().y)).gameObject);
+        Vector2 pointer(Input::mousePosition().x, Input::mousePosition().y);
+        if (!pressing && (!hoverKnown || pointer != hoverPoint)) {
+            Hover(UIRaycaster::Raycast(pointer).gameObject);
+            hoverKnown = true;
+            hoverPoint = pointer;
+        }
         return;
     }
+    hoverKnown = false;
     Touch t = Input::GetTouch(0);
     switch (t.phase) {
     case TouchPhase::Began:

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "engine/Vector2.h"
 #include "ui/PointerEventData.h"
 #include "ui/PointerHandler.h"
 
@@ -42,6 +43,9 @@ private:
     static inline EventSystem *instance = nullptr;
     PointerEventData data;
     bool pressing = false;
+    // Hover is looked up again only when the pointer moves: a ray cast walks the whole UI.
+    bool hoverKnown = false;
+    Vector2 hoverPoint;
     Ref<GameObject> selected;
     Ref<Component> pressHandler, clickHandler, dragHandler, enterHandler;
     Ref<GameObject> overObject;

@@ -235,3 +235,28 @@ TEST_F(UiFixture, ToggleGroupKeepsOneOn) {
     b->Press(); // the only one on stays on
     EXPECT_TRUE(b->isOn());
 }
+
+namespace {
+struct HoverProbe : Component, PointerHandler {
+    int enters = 0, exits = 0;
+    unsigned pointerEvents() const override { return PointerEnter | PointerExit; }
+    void OnPointerEnter(PointerEventData &) override { ++enters; }
+    void OnPointerExit(PointerEventData &) override { ++exits; }
+};
+} // namespace
+
+// Hover follows the pointer as it moves on and off an element, and a pointer standing still sends nothing more.
+TEST_F(UiFixture, HoverFollowsAMovingPointer) {
+    Image *box = Box("box", canvasRect->transform(), {100, 100, 200, 200});
+    HoverProbe *probe = box->gameObject()->AddComponent<HoverProbe>();
+    Input::PointerMove({200, 200});
+    Engine::RunFrames(3);
+    EXPECT_EQ(probe->enters, 1);
+    Input::PointerMove({600, 600});
+    Engine::RunFrames(2);
+    EXPECT_EQ(probe->exits, 1);
+    Input::PointerMove({210, 210});
+    Engine::RunFrames(5);
+    EXPECT_EQ(probe->enters, 2);
+    EXPECT_EQ(probe->exits, 1);
+}
