@@ -24,7 +24,9 @@ void DDScreen::Awake() {
 void DDScreen::SetText(const GameObject *target, int damage) {
     Text *label = text.get();
     if (label) {
-        label->text = "-" + std::to_string(damage);
+        std::string shown = "-";
+        shown += std::to_string(damage); // appended: GCC 12 misreads "-" + to_string as an overlapping copy
+        label->text = shown;
         label->color.g = Random::value();
     }
     if (!target)
