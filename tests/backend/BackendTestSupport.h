@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unistd.h>
 
@@ -77,6 +78,21 @@ inline std::string SeedDirectory() {
 }
 
 // Runs the game thread's dispatch until done() holds, for a bounded while.
+// A service on the store with the shipped seed data and a test clock: what the game functions' tests run on.
+inline BackendServiceOptions SeededOptions(const TempStore &store, const TestClock &clock) {
+    BackendServiceOptions options;
+    options.databasePath = store.Path();
+    options.seedDirectory = SeedDirectory();
+    options.clock = clock.Function();
+    return options;
+}
+
+// One request straight to the service, its reply parsed.
+inline nlohmann::json CallService(BackendService &service, std::string_view op, const std::string &ticket,
+                                  const nlohmann::json &body) {
+    return nlohmann::json::parse(service.Handle(op, ticket, body.dump()));
+}
+
 template <class Done> bool PumpUntil(Done done) {
     for (int i = 0; i < 5000; ++i) {
         MainThreadQueue::Dispatch();

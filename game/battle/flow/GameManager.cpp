@@ -453,21 +453,26 @@ void GameManager::UpdateMode(float startDelay) {
         if (Relay::Client().IsMasterClient())
             Relay::Client().SetRoomOpen(false);
     }
-    if (turn == 1 && isGameRun) {
-        PencilManager *pen = PencilManager::instance;
-        if (pen && pen->pencilObj && !pen->endMove && !pen->madeSwipe) {
-            tempState = actionState;
-            actionState = 2;
-            pen->OnEndMove();
-        }
-        if (!playedTimerUp) {
-            playedTimerUp = true;
-            PlayClip(SoundManager::instance ? SoundManager::instance->timerUp : nullptr);
-        }
-    }
+    if (turn == 1 && isGameRun)
+        ActionPhaseFrame();
     if (turn >= 2 && isGameRun)
         EndOfRound();
     CheckGameOver();
+}
+
+// A frame of the action phase: a pen never flicked ends its move with nothing to do this round, and the
+// phase's sound plays once.
+void GameManager::ActionPhaseFrame() {
+    PencilManager *pen = PencilManager::instance;
+    if (pen && pen->pencilObj && !pen->endMove && !pen->madeSwipe) {
+        tempState = actionState;
+        actionState = 2;
+        pen->OnEndMove();
+    }
+    if (!playedTimerUp) {
+        playedTimerUp = true;
+        PlayClip(SoundManager::instance ? SoundManager::instance->timerUp : nullptr);
+    }
 }
 
 void GameManager::EndOfRound() {
@@ -789,18 +794,8 @@ void GameManager::UpdateTutorialMode() {
             turn = 2;
             StartRound();
         }
-        if (turn == 1 && isGameRun) {
-            PencilManager *pen = PencilManager::instance;
-            if (pen && pen->pencilObj && !pen->endMove && !pen->madeSwipe) {
-                tempState = actionState;
-                actionState = 2;
-                pen->OnEndMove();
-            }
-            if (!playedTimerUp) {
-                playedTimerUp = true;
-                PlayClip(SoundManager::instance ? SoundManager::instance->timerUp : nullptr);
-            }
-        }
+        if (turn == 1 && isGameRun)
+            ActionPhaseFrame();
         if (turn >= 2 && isGameRun) {
             currentTurns = GetRoomProperties("Turns") - 1;
             SetRoomProperties("Turns", currentTurns);

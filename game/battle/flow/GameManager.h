@@ -110,6 +110,7 @@ private:
     void UpdateMode(float startDelay);
     void WaitForPlayers();
     void EndOfRound();
+    void ActionPhaseFrame();
     // What every client does when a round starts: clip, action, pens.
     void BeginRoundLocally();
     bool SeveralHumans() const;

@@ -27,16 +27,10 @@ protected:
         });
     }
 
-    BackendServiceOptions Options() {
-        BackendServiceOptions options;
-        options.databasePath = store.Path();
-        options.seedDirectory = SeedDirectory();
-        options.clock = clock.Function();
-        return options;
-    }
+    BackendServiceOptions Options() { return SeededOptions(store, clock); }
 
     json Call(std::string_view op, const std::string &ticket, const json &body) {
-        return json::parse(service.Handle(op, ticket, body.dump()));
+        return CallService(service, op, ticket, body);
     }
     std::string Login(const std::string &device) {
         json reply = Call("LoginWithDeviceId", "", {{"deviceId", device}, {"createAccount", true}});

@@ -18,16 +18,8 @@ protected:
         ticket = Login("device-1");
     }
 
-    BackendServiceOptions Options() {
-        BackendServiceOptions options;
-        options.databasePath = store.Path();
-        options.seedDirectory = SeedDirectory();
-        options.clock = clock.Function();
-        return options;
-    }
-    json Call(std::string_view op, const std::string &t, const json &body) {
-        return json::parse(service.Handle(op, t, body.dump()));
-    }
+    BackendServiceOptions Options() { return SeededOptions(store, clock); }
+    json Call(std::string_view op, const std::string &t, const json &body) { return CallService(service, op, t, body); }
     std::string Login(const std::string &device) {
         json reply = Call("LoginWithDeviceId", "", json{{"deviceId", device}, {"createAccount", true}});
         return reply.at("data").at("sessionTicket").get<std::string>();

@@ -90,6 +90,10 @@ AccountHarness::AccountHarness(const std::string &deviceId) {
 
 AccountHarness::~AccountHarness() {
     SceneManager::RemoveSceneLoadedListener(listener);
+    RestoreGameState();
+}
+
+void AccountHarness::RestoreGameState() {
     Engine::Reset();
     Backend::SetClient(nullptr);
     StaticVariables::ResetToInitialValues();

@@ -15,6 +15,8 @@ class AccountHarness {
 public:
     explicit AccountHarness(const std::string &deviceId = "device-A");
     ~AccountHarness();
+    // Puts back every static the game's start-up touches: engine, backend client, profile, flags and services.
+    static void RestoreGameState();
 
     void Boot();
     InitializationPlayer *Login() const;

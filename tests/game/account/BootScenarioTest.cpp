@@ -2,6 +2,7 @@
 #include "relay/Relay.h"
 #include <gtest/gtest.h>
 
+#include "AccountHarness.h"
 #include "BackendTestSupport.h"
 #include "analytics/AnalyticsRecorder.h"
 #include "analytics/SocialSdk.h"
@@ -78,14 +79,7 @@ TEST(BootScenario, NewDeviceGoesThroughTheTutorialToTheMenu) {
     ASSERT_NE(AssetManager::instance, nullptr);
     EXPECT_FALSE(AssetManager::instance->avatarSprites.empty());
 
-    Engine::Reset();
-    Backend::SetClient(nullptr);
-    StaticVariables::ResetToInitialValues();
-    SaveManager::globals = GlobalsVar{};
-    AnalyticsRecorder::Clear();
-    SocialSdk::Reset();
-    LocalNotifications::Reset();
-    SystemInfo::Reset();
+    AccountHarness::RestoreGameState();
     Application::Reset();
 }
 } // namespace
