@@ -35,9 +35,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // Reaching these means the class has none of its own: the frame loop stops calling them.
+    virtual void FixedUpdate() { idleFixedUpdate = true; }
+    virtual void Update() { idleUpdate = true; }
+    virtual void LateUpdate() { idleLateUpdate = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider *) {}
@@ -96,6 +97,7 @@ private:
     bool awoken = false;
     bool started = false;
     bool live = false; // OnEnable has been called and OnDisable not since
+    bool idleFixedUpdate = false, idleUpdate = false, idleLateUpdate = false;
     std::vector<std::pair<std::string, std::function<void(const std::any &)>>> messages;
 };
 

@@ -32,12 +32,8 @@ World &World::Get() {
     return world;
 }
 
-void World::SafeCall(Component *c, const char *what, const std::function<void()> &fn) {
-    try {
-        fn();
-    } catch (const std::exception &e) {
-        Log::Error(TypeName(c) + "." + what + " on \"" + c->gameObject()->name + "\": " + e.what());
-    }
+void World::ReportFailure(Component *c, const char *what, const std::exception &e) {
+    Log::Error(TypeName(c) + "." + what + " on \"" + c->gameObject()->name + "\": " + e.what());
 }
 
 Scene *World::NewScene(const std::string &name, bool persistent) {
@@ -424,7 +420,7 @@ void World::FixedUpdatePass() {
     size_t n = comps.size();
     for (size_t i = 0; i < n && i < comps.size(); ++i) {
         Component *c = comps[i];
-        if (c->live && c->started && !Destroying(c))
+        if (c->live && c->started && !c->idleFixedUpdate && !Destroying(c))
             SafeCall(c, "FixedUpdate", [c] { c->FixedUpdate(); });
     }
 }
@@ -433,7 +429,7 @@ void World::UpdatePass() {
     size_t n = comps.size();
     for (size_t i = 0; i < n && i < comps.size(); ++i) {
         Component *c = comps[i];
-        if (c->live && c->started && !Destroying(c))
+        if (c->live && c->started && !c->idleUpdate && !Destroying(c))
             SafeCall(c, "Update", [c] { c->Update(); });
     }
 }
@@ -442,7 +438,7 @@ void World::LateUpdatePass() {
     size_t n = comps.size();
     for (size_t i = 0; i < n && i < comps.size(); ++i) {
         Component *c = comps[i];
-        if (c->live && c->started && !Destroying(c))
+        if (c->live && c->started && !c->idleLateUpdate && !Destroying(c))
             SafeCall(c, "LateUpdate", [c] { c->LateUpdate(); });
     }
 }
