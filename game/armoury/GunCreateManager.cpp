@@ -12,6 +12,7 @@
 #include "game/foundation/StaticVariables.h"
 #include "game/menus/EditMenu.h"
 #include "game/services/MobileNotificationManager.h"
+#include "ui/Image.h"
 #include "ui/Text.h"
 
 namespace {
@@ -68,6 +69,12 @@ void GunCreateManager::OpenInvistigate(int indexGun) {
     }
     IndexItem = indexGun;
     ID_item = GunIds[static_cast<size_t>(indexGun)];
+    // The tile's own picture of the kind.
+    ItemBasaGun *tile = ItemBasaGunCS[static_cast<size_t>(indexGun)].get();
+    Image *picture = tile && tile->iconCun ? tile->iconCun->GetComponent<Image>() : nullptr;
+    for (const Ref<Image> &image : icongun)
+        if (image && picture)
+            image->sprite = picture->sprite;
     if (pricePAgunBasa)
         pricePAgunBasa->text = std::to_string(StaticVariables::Price_BasaGun_PA[static_cast<size_t>(indexGun)]);
     if (priceGLgunBasa)

@@ -10,6 +10,7 @@
 
 class EditMenu;
 class GameObject;
+class Image;
 class InputField;
 class ItemBasaGun;
 class Text;
@@ -35,6 +36,7 @@ public:
     InvestigateTime InvestigateTimeClass;
     Ref<Text> pricePAgunBasa, priceGLgunBasa;
     Ref<InputField> nameNewGun;
+    std::vector<Ref<Image>> icongun; // the popup's pictures of the chosen kind
     Ref<Text> price_time_text;
     // The speed-up popup's pages: 0 base-gun research, 1 gun upgrade.
     std::vector<Ref<GameObject>> contentPoupapTimeADS;

@@ -68,6 +68,7 @@ ItemBasaGun *Tile(Transform *panel, int k, GunCreateManager *manager, EditMenu *
 
 // Message panel 2: the chosen base gun's prices, the new gun's name, research and creation.
 void BaseGunPopup(Transform *panel, GunCreateManager *manager, EditMenu *edit) {
+    manager->icongun.emplace_back(W::AddImage(W::Box("icon gun", panel, {0.5f, 0.82f}, {200, 200}), "base gun 0"));
     manager->pricePAgunBasa = W::AddText(W::Box("paper price", panel, {0.3f, 0.65f}, {300, 80}), 44);
     manager->priceGLgunBasa = W::AddText(W::Box("glue price", panel, {0.7f, 0.65f}, {300, 80}), 44);
 

@@ -13,6 +13,7 @@
 #include "game/foundation/StaticVariables.h"
 #include "game/menus/EditMenu.h"
 #include "game/services/MobileNotificationManager.h"
+#include "ui/Image.h"
 #include "ui/InputField.h"
 #include "ui/Text.h"
 
@@ -228,6 +229,7 @@ TEST_F(ResearchScreen, CreatingAGunChargesItsPricesAndReloadsTheSlots) {
     SetBalance("GL", 200);
     Reload();
     Press(std::string(Tiles) + "1/icon");
+    EXPECT_EQ(Part(std::string(Popup) + "icon gun")->GetComponent<Image>()->sprite->label, "B");
     EXPECT_EQ(Part(std::string(Popup) + "paper price")->GetComponent<Text>()->text, "1500");
     EXPECT_EQ(Part(std::string(Popup) + "glue price")->GetComponent<Text>()->text, "150");
     InputField *name = Part(std::string(Popup) + "name field")->GetComponent<InputField>();
