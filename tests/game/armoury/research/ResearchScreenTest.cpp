@@ -251,6 +251,38 @@ TEST_F(ResearchScreen, CreatingAGunChargesItsPricesAndReloadsTheSlots) {
     EXPECT_FALSE(Armed());
 }
 
+// The watchdog is one timer: each request after a creation is armed only once the one before has answered,
+// so a lost answer anywhere in the chain still ends in the full reload.
+TEST_F(ResearchScreen, ALostAnswerAfterACreationLeavesTheWatchdogArmed) {
+    for (const char *lost : {"GetUserInventory", "GetUserData"}) {
+        SCOPED_TRACE(lost);
+        SetUserData("OpenBasaGun", "0");
+        Reload();
+        screen->OpenInvistigate(0);
+        game.client->DropNext(lost);
+        Press(std::string(Popup) + "create BTN");
+        Engine::RunFrames(20);
+        EXPECT_TRUE(Armed());
+        StableConnectionSecure::instance->StopTimeOutListening();
+        if (menu->WinNotif->activeSelf())
+            menu->ChoseBasaOpen(0);
+    }
+    EXPECT_EQ(ServerInventory().items.size(), 3u);
+}
+
+TEST_F(ResearchScreen, AFailedGunsMadeUpdateShowsTheFailurePanel) {
+    screen->OpenInvistigate(0);
+    game.client->FailNext("UpdateStatistics", 1000, "broken");
+    LogCapture log;
+    Press(std::string(Popup) + "create BTN");
+    Engine::RunFrames(20);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Error update GunsMade 1000"));
+    EXPECT_TRUE(Shown("Windows over/WinNotif/message 5"));
+    EXPECT_FALSE(Waiting());
+    EXPECT_TRUE(Armed());
+    EXPECT_EQ(ServerInventory().items.size(), 2u) << "the gun exists already";
+}
+
 TEST_F(ResearchScreen, CreationRefusalsShowTheirMessagePanels) {
     struct Case {
         const char *openBasa;
@@ -283,9 +315,17 @@ TEST_F(ResearchScreen, GoldSpeedUpEndsTheResearchAtTheNextStep) {
     Press(std::string(Tiles) + "1/time/speed up BTN");
     EXPECT_TRUE(Shown(std::string(SpeedUp) + "content 0"));
     EXPECT_EQ(Part(std::string(SpeedUp) + "content 0/price time")->GetComponent<Text>()->text, "1");
+    game.client->FailNext("ExecuteFunction", 1000, "broken");
+    Press(std::string(SpeedUp) + "content 0/gold BTN");
+    Engine::RunFrames(10);
+    EXPECT_FALSE(Waiting()) << "an error hides the overlay";
+    EXPECT_TRUE(Armed()) << "and leaves the reload to the watchdog";
+    StableConnectionSecure::instance->StopTimeOutListening();
+
     Press(std::string(SpeedUp) + "content 0/gold BTN");
     Engine::RunFrames(10);
     EXPECT_FALSE(Waiting()) << "short of gold";
+    EXPECT_FALSE(Armed());
     EXPECT_EQ(State(1), 1);
 
     SetBalance("GO", 5);
