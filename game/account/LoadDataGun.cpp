@@ -6,6 +6,7 @@
 #include "backend/Backend.h"
 #include "engine/Engine.h"
 #include "game/account/ProfileText.h"
+#include "game/armoury/GunCreateManager.h"
 #include "game/foundation/StableConnectionSecure.h"
 #include "game/foundation/StaticVariables.h"
 #include "game/menus/AttributesOfChanges.h"
@@ -157,6 +158,8 @@ void LoadDataGun::GetPlayerInventory() {
             if (AttributesOfChanges *hub = FindObjectOfType<AttributesOfChanges>())
                 hub->playerData_section.DurabilityWarning();
             Disarm();
+            if (GunCreateManager::instance)
+                GunCreateManager::instance->StateItemGunBasa();
             menu->SendingSuccessful();
         },
         [menu](const BackendError &e) { menu->OnLoginFailure(e); }, EditMenuClass->Guard());
