@@ -38,7 +38,7 @@ void upgrade_gun_item::SelectedItem() {
             if (Text *text = t->GetChild(0)->gameObject()->GetComponent<Text>())
                 text->text = LocalizationManager::instance
                                  ? LocalizationManager::instance->GetLocalizedValue("title_info_upgrade_movies" + n)
-                                 : "";
+                                 : "title_info_upgrade_movies" + n;
     }
 }
 
