@@ -6,6 +6,8 @@
 #include "backend/Backend.h"
 #include "engine/Engine.h"
 #include "game/account/ProfileText.h"
+#include "game/armoury/GunUpgrade.h"
+#include "game/foundation/SaveManager.h"
 #include "game/foundation/StableConnectionSecure.h"
 #include "game/foundation/StaticVariables.h"
 #include "game/menus/AttributesOfChanges.h"
@@ -157,6 +159,9 @@ void LoadDataGun::GetPlayerInventory() {
             if (AttributesOfChanges *hub = FindObjectOfType<AttributesOfChanges>())
                 hub->playerData_section.DurabilityWarning();
             Disarm();
+            // The menu tutorial's upgrade step starts from an upgrade screen without a gun.
+            if (SaveManager::globals.TUTORIAL_STEP_0 && SaveManager::globals.TUTORIAL_STEP_1 && GunUpgrade::instance)
+                GunUpgrade::instance->ClarItem();
             menu->SendingSuccessful();
         },
         [menu](const BackendError &e) { menu->OnLoginFailure(e); }, EditMenuClass->Guard());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UpgradeTestSupport.h"
+#include "game/foundation/SaveManager.h"
 #include "game/services/MobileNotificationManager.h"
 #include "ui/Text.h"
 
@@ -62,6 +63,17 @@ TEST_F(UpgradeFlow, StartChargesRefreshesTheBalancesAndRunsTheCountdownToTheAppl
     EXPECT_FALSE(Notified(gun));
     EXPECT_FALSE(Armed());
     EXPECT_FALSE(edit->blankWindow->activeSelf());
+}
+
+TEST_F(UpgradeFlow, TheTutorialsUpgradeStepEndsWithTheFirstStartedUpgrade) {
+    Give("PA", 500);
+    Give("GL", 50);
+    Give("B1", 3);
+    SaveManager::globals.TUTORIAL_STEP_1 = true;
+    LoadGun(0);
+    Start(0, 3);
+    EXPECT_FALSE(SaveManager::globals.TUTORIAL_STEP_1);
+    facade->LoadDataUpgradeClass.StopLockTime();
 }
 
 TEST_F(UpgradeFlow, AShortBalanceShowsTheMoneyPanelAndKeepsTheButtonsLocked) {

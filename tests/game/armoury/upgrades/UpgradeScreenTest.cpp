@@ -3,6 +3,7 @@
 #include "UpgradeTestSupport.h"
 #include "game/foundation/GameCloudPreference.h"
 #include "game/foundation/LocalizationManager.h"
+#include "game/foundation/SaveManager.h"
 #include "game/services/MobileNotificationManager.h"
 #include "ui/Animator.h"
 #include "ui/RectTransform.h"
@@ -153,6 +154,18 @@ TEST_F(UpgradeScreen, DoneBranchShowsItsLineTheNextRowOpens) {
     // The header shows the laser's drawings.
     EXPECT_EQ(facade->LoadDataUpgradeClass.draftImg->sprite, facade->LoadDataUpgradeClass.draftIcon[3]);
     EXPECT_EQ(facade->LoadDataUpgradeClass.timeOpen, 2700);
+}
+
+TEST_F(UpgradeScreen, SlotReloadInTheTutorialsUpgradeStepClearsTheScreen) {
+    LoadGun(0);
+    SaveManager::globals.TUTORIAL_STEP_0 = true;
+    SaveManager::globals.TUTORIAL_STEP_1 = false;
+    ReloadSlots();
+    EXPECT_EQ(Looks(), "111 000 000 000");
+    SaveManager::globals.TUTORIAL_STEP_1 = true;
+    ReloadSlots();
+    EXPECT_EQ(Looks(), "444 444 444 444");
+    EXPECT_EQ(facade->LoadDataUpgradeClass.nameGun->text, "");
 }
 
 TEST_F(UpgradeScreen, LineToTheDoneNodeAbove) {
