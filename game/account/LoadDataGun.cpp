@@ -7,6 +7,8 @@
 #include "engine/Engine.h"
 #include "game/account/ProfileText.h"
 #include "game/armoury/GunCreateManager.h"
+#include "game/armoury/GunUpgrade.h"
+#include "game/foundation/SaveManager.h"
 #include "game/foundation/StableConnectionSecure.h"
 #include "game/foundation/StaticVariables.h"
 #include "game/menus/AttributesOfChanges.h"
@@ -160,6 +162,9 @@ void LoadDataGun::GetPlayerInventory() {
             Disarm();
             if (GunCreateManager::instance)
                 GunCreateManager::instance->StateItemGunBasa();
+            // The menu tutorial's upgrade step starts from an upgrade screen without a gun.
+            if (SaveManager::globals.TUTORIAL_STEP_0 && SaveManager::globals.TUTORIAL_STEP_1 && GunUpgrade::instance)
+                GunUpgrade::instance->ClarItem();
             menu->SendingSuccessful();
         },
         [menu](const BackendError &e) { menu->OnLoginFailure(e); }, EditMenuClass->Guard());

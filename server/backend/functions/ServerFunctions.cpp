@@ -7,4 +7,5 @@ void RegisterServerFunctions(ServerFunctionRegistry &registry) {
     RegisterAccountFunctions(registry);
     RegisterBattleFunctions(registry);
     RegisterResearchFunctions(registry);
+    RegisterUpgradeFunctions(registry);
 }

@@ -9,3 +9,4 @@ void RegisterServerFunctions(ServerFunctionRegistry &registry);
 void RegisterAccountFunctions(ServerFunctionRegistry &registry);
 void RegisterBattleFunctions(ServerFunctionRegistry &registry);
 void RegisterResearchFunctions(ServerFunctionRegistry &registry);
+void RegisterUpgradeFunctions(ServerFunctionRegistry &registry);
