@@ -8,6 +8,7 @@
 #include "game/foundation/StaticVariables.h"
 #include "game/foundation/WindowsOverMenu.h"
 #include "game/foundation/visible_btn.h"
+#include "game/menus/AttributesOfChanges.h"
 #include "game/menus/EditMenu.h"
 #include "game/menus/GeneralMenu.h"
 #include "game/menus/social/ClanItem.h"
@@ -116,8 +117,10 @@ void ProfileScreenParts(GeneralMenu *general) {
     InputField *name = nameBox->gameObject()->AddComponent<InputField>();
     name->characterLimit = 25;
     name->textComponent = W::AddText(W::Fill("Text", nameBox->transform()), 52);
-    name->SetTextWithoutNotify(StaticVariables::PlayerName);
     profile->creantePlayerName = name;
+    // The hub writes the player's name into it whenever the name changes.
+    if (AttributesOfChanges *hub = FindObjectOfType<AttributesOfChanges>())
+        hub->playerData_section.createNamePlayer = name;
 
     RectTransform *avatarBox = W::Box("avatar", screen, {0.5f, 0.72f}, {420, 140});
     Dropdown *avatars = avatarBox->gameObject()->AddComponent<Dropdown>();
