@@ -50,6 +50,8 @@ RectTransform *ScreenRoot(GameObject *screen) {
         rt = screen->AddComponent<RectTransform>();
     rt->Stretch();
     W::AddImage(rt, "", {0.10f, 0.13f, 0.20f, 1});
+    // Over the main menu's own parts, which lie beside the switcher's screens on the canvas.
+    rt->transform()->SetAsLastSibling();
     return rt;
 }
 
@@ -180,8 +182,8 @@ void ProfileScreenParts(GeneralMenu *general) {
 
     // The loadout icons: gun, tank, pen.
     for (int i = 0; i < 3; ++i) {
-        Image *icon =
-            W::AddImage(W::Box("icon " + std::to_string(i), screen, {0.3f + 0.2f * i, 0.22f}, {150, 150}), "");
+        Image *icon = W::AddImage(W::Box("icon " + std::to_string(i), screen, {0.3f + 0.2f * i, 0.22f}, {150, 150}), "",
+                                  {1, 1, 1, 0});
         icon->raycastTarget = false;
         profile->iconProfill.emplace_back(icon);
     }
@@ -215,13 +217,15 @@ GameObject *LeagueRow(const std::string &name, Transform *parent, float y, bool 
     return row->gameObject();
 }
 
-GameObject *PodiumRow(int place, Transform *parent) {
+GameObject *PodiumRow(int place, Transform *parent, SpritePtr avatar) {
     const float x[] = {0.5f, 0.2f, 0.8f};
     RectTransform *row =
         W::Box("top " + std::to_string(place + 1), parent, {x[place], place == 0 ? 0.6f : 0.45f}, {320, 360});
     Players_info_item *card = row->gameObject()->AddComponent<Players_info_item>();
     Transform *bg = W::Box("bg", row->transform(), {0.5f, 0.65f}, {200, 200})->transform();
-    W::AddImage(W::Fill("ava", bg), "")->raycastTarget = false;
+    Image *picture = W::AddImage(W::Fill("ava", bg), "");
+    picture->sprite = avatar;
+    picture->raycastTarget = false;
     Transform *name = W::Box("bg name", row->transform(), {0.5f, 0.15f}, {320, 110})->transform();
     W::AddImage(RectTransform::Of(name->gameObject()), "panel");
     W::AddText(W::Box("Text", name, {0.4f, 0.7f}, {240, 50}), 34, "", TextAnchor::MiddleCenter);
@@ -255,7 +259,8 @@ void LeaderboardScreenParts(GeneralMenu *general, EditMenu *edit) {
     tabs->playersTable = players->gameObject();
     Transform *podium = W::Box("podium", players->transform(), {0.5f, 0.85f}, {1080, 420})->transform();
     for (int place = 0; place < LeaderboardMenu::PodiumSize; ++place)
-        board->topPlayers[place] = PodiumRow(place, podium);
+        board->topPlayers[place] =
+            PodiumRow(place, podium, general->avatarSprites.empty() ? nullptr : general->avatarSprites[0]);
 
     RectTransform *view = W::Box("leagues", players->transform(), {0.5f, 0.38f}, {1000, 1150});
     view->gameObject()->AddComponent<RectMask2D>();
@@ -352,6 +357,8 @@ void ClanScreenParts(GeneralMenu *general) {
         RectTransform *row = W::Box("war row " + std::to_string(i), wars, {enemy ? 0.75f : 0.25f, 0.5f}, {440, 140});
         row->SetAnchoredPosition({0, 300.0f - 200.0f * (i % 3)});
         W::AddImage(row, "panel");
+        W::AddText(W::Box("name", row->transform(), {0.5f, 0.5f}, {400, 90}), 40)->text =
+            "Player " + std::to_string(i % 3 + 1);
         RectTransform *slide = W::Box("retractable", row->transform(), {enemy ? 0.0f : 1.0f, 0.5f}, {0, 50});
         W::AddImage(slide, "bar fill");
         Itam_clan_wars_payer *player = row->gameObject()->AddComponent<Itam_clan_wars_payer>();

@@ -7,7 +7,9 @@
 #include "game/foundation/GameCloudPreference.h"
 #include "game/foundation/LocalizationManager.h"
 #include "game/foundation/StaticVariables.h"
+#include "game/menus/AttributesOfChanges.h"
 #include "game/menus/GeneralMenu.h"
+#include "game/menus/social/avaterItem.h"
 #include "game/menus/social/MainProfilMenu.h"
 #include "ui/Animator.h"
 #include "ui/Dropdown.h"
@@ -15,6 +17,7 @@
 #include "ui/InputField.h"
 #include "ui/ScrollPager.h"
 #include "ui/Text.h"
+#include "ui/Toggle.h"
 
 namespace {
 struct ProfileScreen : SocialFixture {
@@ -200,6 +203,20 @@ TEST_F(ProfileScreen, AChosenAvatarShowsAtOnceAndAfterTheMenuOpensAgain) {
     OpenMenu();
     EXPECT_EQ(MainProfilMenu::instance->dropAvatar->value(), 6);
     EXPECT_EQ(StaticVariables::avatar_id, 6);
+}
+
+TEST_F(ProfileScreen, EveryAvatarEntryCarriesItsLockParts) {
+    profile->dropAvatar->Show();
+    Engine::RunFrames(1);
+    std::vector<avaterItem *> entries = FindObjectsOfType<avaterItem>();
+    ASSERT_EQ(entries.size(), menu->avatarSprites.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_NE(entries[i]->lockObj.get(), nullptr);
+        EXPECT_EQ(entries[i]->myToggle.get(), entries[i]->gameObject()->GetComponent<Toggle>());
+        EXPECT_EQ(entries[i]->arrayImg->sprite, menu->avatarSprites[i]);
+        EXPECT_EQ(entries[i]->AttributesOfChangesCS(), FindObjectOfType<AttributesOfChanges>());
+    }
+    profile->dropAvatar->Hide();
 }
 
 TEST_F(ProfileScreen, TheFirstLiveScreenIsTheInstance) {
