@@ -188,6 +188,17 @@ TEST_F(Leaderboard, PodiumAvatarsComeFromTheOtherPlayersData) {
     EXPECT_EQ(picture(2), before) << "an avatar that does not exist";
 }
 
+TEST_F(Leaderboard, AnAvatarKeptPrivateIsNotShown) {
+    SpritePtr before = board->topPlayers[0]->transform()->Find("bg/ava")->gameObject()->GetComponent<Image>()->sprite;
+    auto bob = Ranked("Bob", 900);
+    Await([&](auto done, auto fail) {
+        bob->UpdateUserData({{"IconID", "5"}}, UserDataPermission::Private, done, fail);
+    });
+    Open();
+    ExpectShownAfterLoad();
+    EXPECT_EQ(board->topPlayers[0]->transform()->Find("bg/ava")->gameObject()->GetComponent<Image>()->sprite, before);
+}
+
 TEST_F(Leaderboard, ANamesakeIsShownAsTheOwnRow) {
     Ranked("Bob", 900);
     StaticVariables::PlayerName = "Bob";
