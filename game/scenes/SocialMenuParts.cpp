@@ -39,6 +39,7 @@ namespace {
 constexpr const char *AvatarEntryTemplate = "profile avatar entry";
 constexpr int LeaderboardScreen = 5, ClanScreen = 6, ProfileScreen = 7;
 constexpr float LeagueRowHeight = 110.0f;
+constexpr int LoadoutPictures = 9;
 
 GameObject *Screen(GeneralMenu *general, int index) {
     return general->screens[index].get();
@@ -88,7 +89,7 @@ void EnemyCardButton(Transform *over) {
 }
 
 void RegisterAvatarEntry() {
-    SpriteRegistry::Register({"avatar lock", SpriteShape::Circle, {0.2f, 0.2f, 0.25f, 0.9f}, 48, 48, 0, "L"});
+    SpriteRegistry::Register({"profile avatar lock", SpriteShape::Circle, {0.2f, 0.2f, 0.25f, 0.9f}, 48, 48, 0, "L"});
     Prefabs::Register(AvatarEntryTemplate, [](GameObject *root) {
         RectTransform *rt = root->AddComponent<RectTransform>();
         Image *background = W::AddImage(rt, "panel");
@@ -97,7 +98,7 @@ void RegisterAvatarEntry() {
         Image *picture = W::AddImage(W::Box("Item Image", root->transform(), {0.15f, 0.5f}, {100, 100}), "");
         picture->raycastTarget = false;
         RectTransform *lock = W::Box("lock", root->transform(), {0.85f, 0.5f}, {64, 64}, false);
-        W::AddImage(lock, "avatar lock")->raycastTarget = false;
+        W::AddImage(lock, "profile avatar lock")->raycastTarget = false;
         avaterItem *item = root->AddComponent<avaterItem>();
         item->myToggle = toggle;
         item->arrayImg = picture;
@@ -161,25 +162,33 @@ void ProfileScreenParts(GeneralMenu *general) {
                   W::Bind(pager, &ScrollPager::NextPage));
 
     // The nine visibility flags of the card other players see, in flag order.
-    SpriteRegistry::Register({"visible on", SpriteShape::Circle, {0.30f, 0.75f, 0.35f, 1}, 64, 64, 0, "+"});
-    SpriteRegistry::Register({"visible off", SpriteShape::Circle, {0.45f, 0.45f, 0.5f, 1}, 64, 64, 0, "-"});
+    SpriteRegistry::Register({"profile visible on", SpriteShape::Circle, {0.30f, 0.75f, 0.35f, 1}, 64, 64, 0, "+"});
+    SpriteRegistry::Register({"profile visible off", SpriteShape::Circle, {0.45f, 0.45f, 0.5f, 1}, 64, 64, 0, "-"});
     Transform *flagsPanel = W::Box("visibility", screen, {0.5f, 0.40f}, {1000, 360})->transform();
     for (int i = 0; i < StaticVariables::SlotCount; ++i) {
         Vector2 at{0.1f + 0.2f * (i % 5), i < 5 ? 0.72f : 0.25f};
         RectTransform *item = W::Box("visible " + std::to_string(i), flagsPanel, at, {180, 160});
         W::AddText(W::Box("Text", item->transform(), {0.5f, 0.2f}, {180, 60}), 30,
                    "profile_visible_" + std::to_string(i), TextAnchor::MiddleCenter, Color::white());
-        Image *mark = W::AddImage(W::Box("mark", item->transform(), {0.5f, 0.65f}, {90, 90}), "visible on");
+        Image *mark = W::AddImage(W::Box("mark", item->transform(), {0.5f, 0.65f}, {90, 90}), "profile visible on");
         visible_btn *toggle = item->gameObject()->AddComponent<visible_btn>();
         toggle->indexVisibility = i;
         toggle->visible_image = mark;
-        toggle->visible_on = SpriteRegistry::Get("visible on");
-        toggle->visible__off = SpriteRegistry::Get("visible off");
+        toggle->visible_on = SpriteRegistry::Get("profile visible on");
+        toggle->visible__off = SpriteRegistry::Get("profile visible off");
         Button *press = item->gameObject()->AddComponent<Button>();
         press->targetGraphic = mark;
         press->onClick.AddPersistentListener(W::Bind(toggle, &visible_btn::StateVisibleElement));
     }
 
+    // Pictures of the pens and tanks by id, for the loadout icons; as many as the ownership lists hold.
+    for (int i = 0; i < LoadoutPictures; ++i) {
+        std::string number = std::to_string(i + 1);
+        profile->penSprite.push_back(SpriteRegistry::Register(
+            {"profile pen " + number, SpriteShape::Circle, {0.85f, 0.75f, 0.30f, 1}, 128, 128, 0, "P" + number}));
+        profile->tankSprite.push_back(SpriteRegistry::Register(
+            {"profile tank " + number, SpriteShape::Diamond, {0.35f, 0.55f, 0.30f, 1}, 128, 128, 0, "T" + number}));
+    }
     // The loadout icons: gun, tank, pen.
     for (int i = 0; i < 3; ++i) {
         Image *icon = W::AddImage(W::Box("icon " + std::to_string(i), screen, {0.3f + 0.2f * i, 0.22f}, {150, 150}), "",
