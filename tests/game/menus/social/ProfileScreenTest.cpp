@@ -9,8 +9,8 @@
 #include "game/foundation/StaticVariables.h"
 #include "game/menus/AttributesOfChanges.h"
 #include "game/menus/GeneralMenu.h"
-#include "game/menus/social/avaterItem.h"
 #include "game/menus/social/MainProfilMenu.h"
+#include "game/menus/social/avaterItem.h"
 #include "ui/Animator.h"
 #include "ui/Dropdown.h"
 #include "ui/Image.h"
@@ -227,6 +227,14 @@ TEST_F(ProfileScreen, TheFirstLiveScreenIsTheInstance) {
     EXPECT_EQ(MainProfilMenu::instance, nullptr);
     MainProfilMenu *third = GameObject::Create("third")->AddComponent<MainProfilMenu>();
     EXPECT_EQ(MainProfilMenu::instance, third);
+}
+
+TEST_F(ProfileScreen, TheVisibilityButtonsChooseWhatIsSaved) {
+    for (int i : {3, 8, 3, 0})
+        Press("ProfilUI/visibility/visible " + std::to_string(i));
+    EXPECT_EQ(StaticVariables::visible[8], 0) << "a press takes effect before any save";
+    Save(StaticVariables::PlayerName);
+    EXPECT_EQ(Stored("Visibility"), "0,1,1,1,1,1,1,1,0");
 }
 
 TEST_F(ProfileScreen, ReverseParsVisibilityJoinsTheNineFlags) {
