@@ -10,6 +10,7 @@
 #include "game/scenes/ResearchMenuParts.h"
 #include "game/scenes/SceneWidgets.h"
 #include "game/scenes/UpgradeMenuParts.h"
+#include "game/scenes/SocialMenuParts.h"
 #include "ui/Button.h"
 #include "ui/EventSystem.h"
 #include "ui/Image.h"
@@ -111,6 +112,7 @@ void BuildInterfaceMenu() {
     BuildAccountMenuParts(canvas->transform(), over->transform(), edit);
     BuildResearchMenuParts(canvas->transform(), edit);
     BuildUpgradeMenuParts(canvas->transform(), over->transform(), edit);
+    BuildSocialMenuParts(general, edit, over->transform());
     if (AttributesOfChanges *hub = FindObjectOfType<AttributesOfChanges>()) {
         hub->playerData_section.player_name.emplace_back(entry.name);
         Statistic &stats = hub->statistic_section;

@@ -1,0 +1,10 @@
+#include "game/menus/social/avaterItem.h"
+
+#include "engine/Engine.h"
+#include "game/menus/AttributesOfChanges.h"
+
+AttributesOfChanges *avaterItem::AttributesOfChangesCS() {
+    if (!m_AttributesOfChangesCS)
+        m_AttributesOfChangesCS = FindObjectOfType<AttributesOfChanges>();
+    return m_AttributesOfChangesCS.get();
+}
