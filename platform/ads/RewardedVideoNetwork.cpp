@@ -3,9 +3,12 @@
 #include <functional>
 
 #include "ads/RewardedVideoListener.h"
+#include "ads/SimulatedVideoScreen.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
+#include "engine/Ref.h"
 
 namespace {
 struct NetworkState {
@@ -19,6 +22,8 @@ struct NetworkState {
     SimulatedAdBehaviour behaviour;
     int loadRequests = 0;
     int shows = 0;
+    // The screen of the video playing, in a window.
+    Ref<GameObject> screen;
     // Bumped by Reset, so that notifications still queued from before are dropped.
     int generation = 0;
 };
@@ -124,10 +129,14 @@ bool RewardedVideoNetwork::Show() {
         return false;
     s.state = State::Showing;
     ++s.shows;
+    if (!Application::isHeadless)
+        s.screen = SimulatedVideoScreen::Open(static_cast<float>(s.behaviour.videoSeconds));
     Later(0.0, [] { Notify([](RewardedVideoListener &l) { l.OnRewardedVideoShown(); }); });
     Later(s.behaviour.videoSeconds, [] {
         NetworkState &now = S();
         now.state = State::Idle;
+        if (now.screen)
+            Object::Destroy(now.screen.get());
         bool finished = now.behaviour.watchToEnd;
         if (finished) {
             double amount = now.behaviour.rewardAmount;

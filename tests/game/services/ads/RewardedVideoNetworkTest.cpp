@@ -5,7 +5,9 @@
 
 #include "ads/RewardedVideoListener.h"
 #include "ads/RewardedVideoNetwork.h"
+#include "ads/SimulatedVideoScreen.h"
 #include "engine/EngineContext.h"
+#include "ui/Text.h"
 
 namespace {
 const std::string Key = "0123456789abcdef0123456789abcdef0123456789abcdef";
@@ -114,5 +116,25 @@ TEST_F(NetworkFixture, AResetDropsWhatIsInFlight) {
     Engine::RunFor(1.0f);
     EXPECT_TRUE(recorder.seen.empty());
     EXPECT_EQ(RewardedVideoNetwork::CurrentState(), RewardedVideoNetwork::State::Idle);
+}
+} // namespace
+
+namespace {
+TEST_F(NetworkFixture, InAWindowTheVideoCoversTheScreenWhileItPlays) {
+    struct Windowed {
+        Windowed() { Application::isHeadless = false; }
+        ~Windowed() { Application::isHeadless = true; }
+    } windowed;
+    ASSERT_TRUE(RewardedVideoNetwork::Initialize(Key, RewardedVideoNetwork::RewardedVideo, false));
+    RewardedVideoNetwork::Cache();
+    Engine::RunFor(1.0f);
+    ASSERT_TRUE(RewardedVideoNetwork::Show());
+    GameObject *screen = GameObject::Find("Rewarded video");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->GetComponent<SimulatedVideoScreen>()->countdown->text, "3");
+    Engine::RunFor(1.5f);
+    EXPECT_EQ(screen->GetComponent<SimulatedVideoScreen>()->countdown->text, "2");
+    Engine::RunFor(2.0f);
+    EXPECT_EQ(GameObject::Find("Rewarded video"), nullptr);
 }
 } // namespace
