@@ -29,11 +29,8 @@ void AdNetworkHelper::Start() {
     RewardedVideoNetwork::SetAutoCache(false);
     // Personalised advertising is never asked for.
     RewardedVideoNetwork::Initialize(appID, RewardedVideoNetwork::RewardedVideo, false);
+    // The guard drops the notifications once this helper is gone.
     RewardedVideoNetwork::SetRewardedVideoListener(this, Guard());
-}
-
-void AdNetworkHelper::OnDestroy() {
-    RewardedVideoNetwork::SetRewardedVideoListener(nullptr, {});
 }
 
 void AdNetworkHelper::ShowRewardedVideo() {

@@ -13,7 +13,6 @@ public:
     std::string appID;
 
     void Start() override;
-    void OnDestroy() override;
 
     void ShowRewardedVideo();
     void CacheRewardedVideo();
