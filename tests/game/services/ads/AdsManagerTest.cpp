@@ -245,3 +245,16 @@ TEST_F(AdsFixture, AFailedSpeedUpLogsHidesTheOverlayAndLeavesTheWatchdogArmed) {
     }
 }
 } // namespace
+
+namespace {
+TEST_F(AdsFixture, AVideoEndingAfterItsServiceHasGoneReachesNobody) {
+    ads->CacheRewardedVideo();
+    Engine::RunFor(1.0f);
+    ads->ShowRewardedVideo("GetX4Reward", "none");
+    Object::Destroy(ads->gameObject());
+    Engine::RunFor(4.0f);
+    EXPECT_EQ(AdsManager::instance, nullptr);
+    EXPECT_EQ(AudioListener::volume, 0.0f); // nobody restored it
+    EXPECT_EQ(RewardedVideoNetwork::CurrentState(), RewardedVideoNetwork::State::Idle);
+}
+} // namespace
