@@ -79,6 +79,7 @@ void World::Attach(GameObject *go, std::unique_ptr<Component> comp) {
     raw->owner = go;
     raw->name = go->name;
     go->components.push_back(std::move(comp));
+    go->lookups.clear();
     comps.push_back(raw);
     if (go->IsDestroying())
         raw->destroyRequested = true;
@@ -252,6 +253,8 @@ void World::RequestDestroy(Object *obj, float delaySeconds) {
         return;
     }
     obj->destroyRequested = true;
+    if (auto *c = dynamic_cast<Component *>(obj); c && c->gameObject())
+        c->gameObject()->lookups.clear();
     if (auto *go = dynamic_cast<GameObject *>(obj)) {
         std::vector<GameObject *> subtree;
         CollectSubtree(go, subtree);
@@ -304,6 +307,7 @@ void World::DestroyObjects(const std::vector<Object *> &targets) {
 
     for (Component *c : dying) {
         c->destroyRequested = true;
+        c->gameObject()->lookups.clear();
         DisableComponent(c);
         StopAllRoutines(c);
         CancelInvoke(c, nullptr);
@@ -320,6 +324,7 @@ void World::DestroyObjects(const std::vector<Object *> &targets) {
     for (Component *c : loneComps) {
         c->life.reset();
         auto &list = c->gameObject()->components;
+        c->gameObject()->lookups.clear();
         list.erase(std::remove_if(list.begin(), list.end(), [c](auto &p) { return p.get() == c; }), list.end());
     }
     for (GameObject *top : tops) {
