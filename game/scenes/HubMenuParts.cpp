@@ -87,10 +87,11 @@ void TutorialWindows(AttributesOfChanges *hub, Transform *over) {
     for (int i = 0; i < 10 + static_cast<int>(std::size(UpgradeTour)); ++i)
         tutorial.key_poupap_text.push_back("tutorial_menu_poupap_" + std::to_string(i));
 
-    RectTransform *prompt = Panel("start battle prompt", over, {0.5f, 0.35f}, {900, 300});
+    // Between the mode buttons and the play button, which it points at.
+    RectTransform *prompt = Panel("start battle prompt", over, {0.5f, 0.305f}, {960, 150});
     tutorial.start_game_battle = prompt->gameObject();
-    W::AddText(W::Box("Text", prompt->transform(), {0.5f, 0.65f}, {860, 140}), 44, "tutorial_menu_start_battle");
-    W::MakeButton("start battle", prompt->transform(), {0.5f, 0.25f}, {480, 110}, "button red", "menu_play", "",
+    W::AddText(W::Box("Text", prompt->transform(), {0.36f, 0.5f}, {640, 130}), 40, "tutorial_menu_start_battle");
+    W::MakeButton("start battle", prompt->transform(), {0.84f, 0.5f}, {260, 110}, "button", "tutorial_ok", "",
                   W::Bind(hub, &AttributesOfChanges::StartBattle));
 }
 
