@@ -13,6 +13,7 @@
 #include "game/foundation/LocalizationManager.h"
 #include "game/foundation/SaveManager.h"
 #include "game/foundation/StaticVariables.h"
+#include "game/services/AdsManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/MobileNotificationManager.h"
 
@@ -122,6 +123,8 @@ void InitializationPlayer::LogIn() {
 }
 
 void InitializationPlayer::OnLoginSuccess(const LoginResult &result) {
+    if (AdsManager *ads = AdsManager::instance)
+        ads->CacheRewardedVideo();
     firstNickName = result.playerId;
     if (result.newlyCreated) {
         StateIntiUI(Text("network_loadMessage3"));

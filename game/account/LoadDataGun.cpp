@@ -157,7 +157,8 @@ void LoadDataGun::GetPlayerInventory() {
                     break;
                 Store(static_cast<size_t>(self.countItemGun++), slot);
             }
-            if (AttributesOfChanges *hub = FindObjectOfType<AttributesOfChanges>())
+            AttributesOfChanges *hub = FindObjectOfType<AttributesOfChanges>();
+            if (hub)
                 hub->playerData_section.DurabilityWarning();
             Disarm();
             if (GunCreateManager::instance)
@@ -165,7 +166,22 @@ void LoadDataGun::GetPlayerInventory() {
             // The menu tutorial's upgrade step starts from an upgrade screen without a gun.
             if (SaveManager::globals.TUTORIAL_STEP_0 && SaveManager::globals.TUTORIAL_STEP_1 && GunUpgrade::instance)
                 GunUpgrade::instance->ClarItem();
+            GlobalsVar &flags = SaveManager::globals;
+            if (hub && !flags.TUTORIAL_STEP_0)
+                hub->PressedMenuTutorial(1);
+            else if (hub && flags.TUTORIAL_STEP_1)
+                hub->PressedMenuTutorial(2);
             menu->SendingSuccessful();
+            // The repair dialog has been opened during the first tutorial stage: that stage ends here.
+            if (hub && !flags.TUTORIAL_STEP_0 && !flags.TUTORIAL_STEP_0_1) {
+                hub->BackTutorialMenu();
+                hub->PressedMenuTutorial(2);
+                hub->SwtichPoupapBtn();
+                flags.TUTORIAL_STEP_0 = flags.TUTORIAL_STEP_0_1 = flags.TUTORIAL_STEP_1 = true;
+                hub->CheckStateElement();
+                hub->playerData_section.LoadText();
+                hub->SaveTutorialVar("1,1,1,1");
+            }
         },
         [menu](const BackendError &e) { menu->OnLoginFailure(e); }, EditMenuClass->Guard());
 }

@@ -89,6 +89,11 @@ void PlayerStatusManager::Sound(const std::string &code) {
         sounds->PlayAudioEvent(code);
 }
 
+void PlayerStatusManager::MenuTutorialEvent() {
+    if (attributesOfChanges)
+        attributesOfChanges->PressedMenuTutorial(0);
+}
+
 void PlayerStatusManager::RedrawStatistics() {
     if (attributesOfChanges)
         attributesOfChanges->statistic_section.LoadText();
@@ -193,6 +198,7 @@ void PlayerStatusManager::CheckPlayerBattleReward() {
             }
             Log::Info("NO REWARDS to player");
             self->Disarm();
+            self->MenuTutorialEvent();
             self->CheckPlayerNewLevel();
         },
         [](const BackendError &) { Log::Info("Reading the variable 'hasReward' failed"); }, Guard());
@@ -297,6 +303,7 @@ void PlayerStatusManager::ApplyReward() {
             self->Disarm();
             self->CheckPlayerNewLevel();
             self->Particles();
+            self->MenuTutorialEvent();
         },
         [](const BackendError &) { Log::Info("Error on GetReward"); }, Guard());
 }
@@ -334,6 +341,8 @@ void PlayerStatusManager::GetLevelReward() {
             if (self->rewardMenuLevel)
                 self->rewardMenuLevel->SetActive(true);
             self->Sound("6,1");
+            if (AttributesOfChanges *hub = FindObjectOfType<AttributesOfChanges>())
+                hub->FireWork();
             self->Overlay(false);
             self->Disarm();
         },

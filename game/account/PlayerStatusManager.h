@@ -55,5 +55,7 @@ private:
     void Disarm();
     void Sound(const std::string &code);
     void RedrawStatistics();
+    // The menu tutorial's event 0: the repair notice while the first stage runs and the equipped gun is broken.
+    void MenuTutorialEvent();
     void Particles();
 };

@@ -8,6 +8,7 @@
 #include "game/scenes/AccountMenuParts.h"
 #include "game/scenes/FoundationScenes.h"
 #include "game/scenes/ResearchMenuParts.h"
+#include "game/scenes/HubMenuParts.h"
 #include "game/scenes/SceneWidgets.h"
 #include "game/scenes/UpgradeMenuParts.h"
 #include "game/scenes/SocialMenuParts.h"
@@ -113,6 +114,7 @@ void BuildInterfaceMenu() {
     BuildResearchMenuParts(canvas->transform(), edit);
     BuildUpgradeMenuParts(canvas->transform(), over->transform(), edit);
     BuildSocialMenuParts(general, edit, over->transform());
+    BuildHubMenuParts(canvas->transform(), over->transform(), edit);
     if (AttributesOfChanges *hub = FindObjectOfType<AttributesOfChanges>()) {
         hub->playerData_section.player_name.emplace_back(entry.name);
         Statistic &stats = hub->statistic_section;

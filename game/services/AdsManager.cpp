@@ -1,6 +1,49 @@
 #include "game/services/AdsManager.h"
 
+#include "audio/AudioListener.h"
+#include "backend/Backend.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Singleton.h"
+#include "game/foundation/GameCloudPreference.h"
+#include "game/foundation/StableConnectionSecure.h"
+#include "game/menus/EditMenu.h"
+#include "game/services/AdNetworkHelper.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/MobileNotificationManager.h"
+
+namespace {
+int RewardSeconds() {
+    return GameCloudPreference::instance ? GameCloudPreference::instance->timeRewardByWatchVideo : 0;
+}
+
+void Arm() {
+    if (StableConnectionSecure::instance)
+        StableConnectionSecure::instance->StartTimeOutListening();
+}
+
+void Disarm() {
+    if (StableConnectionSecure::instance)
+        StableConnectionSecure::instance->StopTimeOutListening();
+}
+
+void Overlay(bool shown) {
+    if (EditMenu *menu = FindObjectOfType<EditMenu>())
+        shown ? menu->StartSuccessful() : menu->SendingSuccessful();
+}
+
+void ShiftNotification(const std::string &id, int seconds) {
+    if (MobileNotificationManager *notifications = MobileNotificationManager::instance)
+        notifications->ShiftTimeOfRegisteredNotification(id, seconds);
+}
+
+// Closes the menus' notification window, or opens it on its first panel.
+void ToggleNotificationWindow() {
+    if (EditMenu *menu = FindObjectOfType<EditMenu>())
+        menu->ChoseBasaOpen(0);
+}
+} // namespace
 
 void AdsManager::Awake() {
     ClaimPersistentInstance(instance, this);
@@ -8,9 +51,111 @@ void AdsManager::Awake() {
 
 void AdsManager::Start() {
     personalisedAds = PlayerPrefs::GetInt("result_gdpr_sdk", 0) == 1;
-    Log::Info(std::string("Ads start with ") + (personalisedAds ? "personalised" : "non-personalised") + " ads");
+    Log::Info(std::string("Ads start; the consent answer was ") + (personalisedAds ? "yes" : "no") +
+              ", the network is not told of consent");
+    // The network helper sits beside the service; a service object built without one gets its own.
+    adNetwork = GetComponent<AdNetworkHelper>();
+    if (!adNetwork)
+        adNetwork = gameObject()->AddComponent<AdNetworkHelper>();
+    currentAdId = "none";
+    watchedRewarded = false;
+    gunID = "none";
 }
 
 void AdsManager::OnDestroy() {
     ReleaseInstance(instance, this);
+}
+
+void AdsManager::ShowRewardedVideo(const std::string &adID, const std::string &itemInstanceID) {
+    currentAdId = adID;
+    gunID = itemInstanceID;
+    AudioListener::volume = 0;
+    if (adNetwork)
+        adNetwork->ShowRewardedVideo();
+    if (AnalyticsManager *analytics = AnalyticsManager::instance)
+        analytics->WatchRewardedVideo(adID);
+}
+
+bool AdsManager::IsLoaded() const {
+    return adNetwork && adNetwork->IsLoaded();
+}
+
+void AdsManager::CacheRewardedVideo() {
+    if (adNetwork && !adNetwork->IsLoaded())
+        adNetwork->CacheRewardedVideo();
+}
+
+void AdsManager::Update() {
+    if (!watchedRewarded)
+        return;
+    Invoke("CacheRewardedVideo", 1.0f, &AdsManager::CacheRewardedVideo);
+    Dispatch();
+    currentAdId = "none";
+    watchedRewarded = false;
+}
+
+void AdsManager::Dispatch() {
+    if (currentAdId == OpenPen_1)
+        UnlockPen_1();
+    else if (currentAdId == ReduceUpgradeTimeId)
+        ReduceUpgradeTime();
+    else if (currentAdId == ReduceInvestigateTimeId)
+        ReduceInvestigateTime();
+    else if (currentAdId == GetX4RewardId)
+        GetX4Reward();
+    else
+        Log::Warning("A rewarded video finished for the unknown placement '" + currentAdId + "'; nothing is granted");
+}
+
+void AdsManager::UnlockPen_1() {
+    Log::Info("Rewarded video: pen 1 unlocked");
+}
+
+void AdsManager::GetX4Reward() {
+    Log::Info("Rewarded video: the reward roulette opens");
+}
+
+void AdsManager::ReduceUpgradeTime() {
+    if (gunID == "none")
+        return;
+    Overlay(true);
+    Arm();
+    int seconds = RewardSeconds();
+    // The gun sped up, kept apart from gunID, which a newer request may overwrite before the answer.
+    std::string gun = gunID;
+    Ref<AdsManager> self(this);
+    Backend::Client().ExecuteFunction(
+        "ReduceUpgradeTime", {{"InstanceItemID", gun}, {"GoldPrice", "0"}, {"NewTime", seconds}},
+        [self, gun, seconds](const FunctionResult &) {
+            ShiftNotification("gunUpgrade" + gun, seconds);
+            Overlay(false);
+            ToggleNotificationWindow();
+            self->gunID = "none";
+            Disarm();
+        },
+        [self](const BackendError &) {
+            Overlay(false);
+            Log::Error("Error On ReduceUpgradeTime for itemid: " + self->gunID);
+            self->gunID = "none";
+        },
+        Guard());
+}
+
+void AdsManager::ReduceInvestigateTime() {
+    Overlay(true);
+    Arm();
+    int seconds = RewardSeconds();
+    Backend::Client().ExecuteFunction(
+        "ReduceInvestigateTime", {{"GoldPrice", "0"}, {"NewTime", seconds}},
+        [seconds](const FunctionResult &) {
+            ShiftNotification("baseInvest", seconds);
+            ToggleNotificationWindow();
+            Overlay(false);
+            Disarm();
+        },
+        [](const BackendError &) {
+            Overlay(false);
+            Log::Error("Error On ReduceInvestigateTime");
+        },
+        Guard());
 }
