@@ -154,9 +154,10 @@ void LoadDataGun::GetPlayerInventory() {
                     break;
                 Store(static_cast<size_t>(self.countItemGun++), slot);
             }
+            Disarm();
             if (AttributesOfChanges *hub = FindObjectOfType<AttributesOfChanges>())
                 hub->playerData_section.DurabilityWarning();
-            Disarm();
+            menu->StateEditGunsUI(true);
             menu->SendingSuccessful();
         },
         [menu](const BackendError &e) { menu->OnLoginFailure(e); }, EditMenuClass->Guard());
