@@ -89,8 +89,10 @@ std::string Shortest(float value) {
 
 // The tank body's health or speed from the balance, by the body's type and level.
 std::optional<float> TankStat(int id, bool health) {
-    const AssetManager::BodyTemplate *body =
-        AssetManager::instance ? AssetManager::instance->GetTankBodyByIndex(id) : nullptr;
+    // Checked here: the registry logs every index it does not hold, and this runs every frame.
+    AssetManager *assets = AssetManager::instance;
+    bool known = assets && id >= 0 && static_cast<size_t>(id) < assets->tankBodies.size();
+    const AssetManager::BodyTemplate *body = known ? assets->GetTankBodyByIndex(id) : nullptr;
     GameCloudPreference *prefs = GameCloudPreference::instance;
     if (!body || !prefs)
         return std::nullopt;
