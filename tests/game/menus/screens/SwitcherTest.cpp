@@ -5,7 +5,9 @@
 #include "audio/AudioListener.h"
 #include "engine/Engine.h"
 #include "engine/PlayerPrefs.h"
+#include "game/foundation/AssetManager.h"
 #include "game/foundation/SaveManager.h"
+#include "game/foundation/StaticVariables.h"
 #include "game/foundation/StableConnectionSecure.h"
 #include "game/menus/ChatAva.h"
 #include "game/menus/EditMenu.h"
@@ -16,6 +18,7 @@
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/RectTransform.h"
+#include "ui/SpriteRegistry.h"
 #include "ui/Text.h"
 
 namespace {
@@ -268,5 +271,18 @@ TEST_F(Switcher, TheSpinningModelTurnsByItsRatePerStep) {
     float y = model->transform()->localEulerAngles().y;
     // 0.5 s at 180 degrees a second, give or take a physics step.
     EXPECT_NEAR(y, 90.0f, 180.0f * 0.02f + 0.01f);
+}
+} // namespace
+
+namespace {
+TEST_F(Switcher, TheChatAvatarShowsThePlayersAvatar) {
+    AssetManager *assets = GameObject::Create("AssetManager")->AddComponent<AssetManager>();
+    assets->avatarSprites = {SpriteRegistry::Get("white"), SpriteRegistry::Get("bubble")};
+    StaticVariables::avatar_id = 1;
+    GameObject *avatar = GameObject::Create("chat avatar");
+    Image *image = avatar->AddComponent<Image>();
+    avatar->AddComponent<ChatAva>();
+    Engine::RunFrames(1);
+    EXPECT_EQ(image->sprite, assets->avatarSprites[1]);
 }
 } // namespace
