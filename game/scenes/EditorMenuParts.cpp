@@ -34,11 +34,11 @@ void RegisterSprites() {
     SpriteRegistry::Register({"price glue", SpriteShape::Circle, {0.55f, 0.80f, 0.95f, 1}, 48, 48, 0, "G"});
     SpriteRegistry::Register({"price gold", SpriteShape::Circle, {0.95f, 0.75f, 0.20f, 1}, 48, 48, 0, "$"});
     SpriteRegistry::Register({"price video", SpriteShape::Triangle, Color::white(), 48, 48, 0, ">"});
-    SpriteRegistry::Register({"item lock", SpriteShape::Circle, {0.2f, 0.2f, 0.25f, 0.9f}, 64, 64, 0, "L"});
+    SpriteRegistry::Register({"item lock", SpriteShape::Circle, {0.2f, 0.2f, 0.25f, 0.9f}, 64, 64, 0, ""});
     SpriteRegistry::Register({"used mark", SpriteShape::Circle, {0.30f, 0.75f, 0.35f, 1}, 64, 64, 0, "V"});
     SpriteRegistry::Register({"spinner", SpriteShape::Circle, {1, 1, 1, 0.6f}, 64, 64, 0, "..."});
     SpriteRegistry::Register({"pen item", SpriteShape::RoundedRectangle, Color::white(), 160, 220, 24, "PEN"});
-    SpriteRegistry::Register({"tank item", SpriteShape::RoundedRectangle, Color::white(), 220, 160, 24, "TANK"});
+    SpriteRegistry::Register({"tank item", SpriteShape::RoundedRectangle, Color::white(), 220, 160, 24, "TNK"});
 }
 
 // The screens are plain objects under the canvas; a screen laid out here fills it.
@@ -78,7 +78,7 @@ void MainScreenButtons(GeneralMenu *general, EditMenu *edit, Transform *main) {
             label->fontSize = 34;
     }
 
-    RectTransform *sound = W::Box("sound BTN", main, {0.08f, 0.95f}, {110, 110});
+    RectTransform *sound = W::Box("sound BTN", main, {0.92f, 0.88f}, {110, 110});
     SettingsMenu *settings = sound->gameObject()->AddComponent<SettingsMenu>();
     Image *icon = W::AddImage(sound, "sound on");
     settings->m_icon_sound = icon;
@@ -167,14 +167,15 @@ PencilAndTankEdit *EditorPanel(Transform *edit, Transform *over, const EditorSpe
     for (size_t id = 0; id < spec.items; ++id) {
         RectTransform *box = W::Box("item " + std::to_string(id), bank->transform(), {0.5f, 0.5f}, {260, 300});
         box->gameObject()->AddComponent<CarouselBox>()->itemId = static_cast<int>(id);
-        W::AddImage(W::Box("icon", box->transform(), {0.5f, 0.55f}, {200, 220}), spec.sprite, Dim)->raycastTarget =
-            false;
+        Vector2 iconSize = spec.pen ? Vector2(170, 230) : Vector2(230, 170);
+        W::AddImage(W::Box("icon", box->transform(), {0.5f, 0.55f}, iconSize), spec.sprite, Dim)->raycastTarget = false;
         Label(box->transform(), "number", {0.5f, 0.08f}, {200, 50}, 32, "", Color::white())->text =
             std::to_string(id + 1);
         RectTransform *lock = W::Box("lock", box->transform(), {0.5f, 0.55f}, {140, 140});
         W::AddImage(lock, "item lock")->raycastTarget = false;
-        RectTransform *lockText = W::Box("Text", lock->transform(), {0.5f, -0.2f}, {200, 60});
-        Label(lockText->transform(), "Text (1)", {0.5f, 0.5f}, {200, 60}, 36, "", Color::white());
+        // The level from which the item is sold.
+        RectTransform *lockText = W::Box("Text", lock->transform(), {0.5f, 0.5f}, {140, 80});
+        Label(lockText->transform(), "Text (1)", {0.5f, 0.5f}, {140, 80}, 52, "", Color::white());
         W::AddImage(W::Box("used", box->transform(), {0.85f, 0.9f}, {64, 64}, false), "used mark")->raycastTarget =
             false;
     }
@@ -229,6 +230,8 @@ PencilAndTankEdit *EditorPanel(Transform *edit, Transform *over, const EditorSpe
 
 void EditScreen(GeneralMenu *general, EditMenu *edit, Transform *over) {
     Transform *screen = ScreenRoot(general->EditUI);
+    // Over the main screen's parts that sit straight on the canvas; the overlays still come last.
+    screen->SetAsLastSibling();
     W::AddImage(W::Fill("bg", screen), "", {0.10f, 0.13f, 0.20f, 1.0f});
 
     // The gun panel: the holders that the inventory, the base-gun catalogue and the upgrade views fill.
