@@ -34,8 +34,8 @@ struct Editor : MenuFixture {
             context.Log(args.Record().dump());
             return context.Refuse("MONEY_PROBLEM");
         });
-        game.service->AddFunction("TestResetPens", [](ServerFunctionContext &context, const FunctionArgs &) {
-            context.SetUserData("availablePens", "1,0,0,0,0,0,0,0,0");
+        game.service->AddFunction("TestResetPens", [](ServerFunctionContext &context, const FunctionArgs &args) {
+            context.SetUserData("availablePens", args.Text("list", "1,0,0,0,0,0,0,0,0"));
             return nlohmann::json{{"messageValue", "GOOD"}};
         });
         edit = FindObjectOfType<EditMenu>();
@@ -146,6 +146,18 @@ TEST_F(Editor, OpeningThePenEditorLoadsOwnershipAndShowsThePanel) {
     EXPECT_FALSE(pens->listBoxes[1]->transform()->Find("lock")->gameObject()->activeSelf());
 }
 
+TEST_F(Editor, AnUnreadableOwnershipEntryCountsAsNotOwnedAndTheEditorStillOpens) {
+    Call("TestResetPens", {{"list", "1,x"}});
+    LogCapture log;
+    PencilAndTankEdit *pens = Open(true);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "'availablePens' holds 'x'"));
+    EXPECT_EQ(pens->availabelItems, (std::vector<int>{1, 0}));
+    EXPECT_TRUE(pens->isDataLoaded);
+    // Past the end of the list: not owned, so offered.
+    Show(pens, 5);
+    EXPECT_TRUE(pens->buyButton->activeSelf());
+}
+
 TEST_F(Editor, TheBuyButtonShowsTheDisplayedItemsPricesAndLevelGate) {
     PencilAndTankEdit *pens = Open(true);
     Show(pens, 0);
@@ -251,8 +263,7 @@ TEST_F(Editor, PurchaseOutcomes) {
         EXPECT_EQ(StaticVariables::currency_virtual[StaticVariables::GL],
                   before[StaticVariables::GL] - (c.bought ? 50 : 0));
         EXPECT_EQ(UserData("availablePens"), c.bought ? "1,0,1,0,0,0,0,0,0" : "1,0,0,0,0,0,0,0,0");
-        if (std::string(c.function) == "NoSuchFunction")
-            EXPECT_TRUE(log.Contains(LogLevel::Error, "Can't buy new PEN/TANK"));
+        EXPECT_EQ(log.Contains(LogLevel::Error, "Can't buy new PEN/TANK"), std::string(c.function) == "NoSuchFunction");
         // Put the purchase back for the next case.
         if (c.bought)
             Call("TestResetPens", nullptr);
