@@ -157,28 +157,33 @@ void LoadDataGun::GetPlayerInventory() {
                     break;
                 Store(static_cast<size_t>(self.countItemGun++), slot);
             }
+            Disarm();
             AttributesOfChanges *hub = FindObjectOfType<AttributesOfChanges>();
             if (hub)
                 hub->playerData_section.DurabilityWarning();
-            Disarm();
+            menu->StateEditGunsUI(true);
             if (GunCreateManager::instance)
                 GunCreateManager::instance->StateItemGunBasa();
-            // The menu tutorial's upgrade step starts from an upgrade screen without a gun.
-            if (SaveManager::globals.TUTORIAL_STEP_0 && SaveManager::globals.TUTORIAL_STEP_1 && GunUpgrade::instance)
-                GunUpgrade::instance->ClarItem();
             GlobalsVar &flags = SaveManager::globals;
-            if (hub && !flags.TUTORIAL_STEP_0)
+            if (hub && !flags.TUTORIAL_STEP_0) {
                 hub->PressedMenuTutorial(1);
-            else if (hub && flags.TUTORIAL_STEP_1)
+            } else if (hub && flags.TUTORIAL_STEP_1) {
                 hub->PressedMenuTutorial(2);
+                // The menu tutorial's upgrade step starts from an upgrade screen without a gun.
+                if (GunUpgrade::instance)
+                    GunUpgrade::instance->ClarItem();
+            }
             menu->SendingSuccessful();
             // The repair dialog has been opened during the first tutorial stage: that stage ends here.
             if (hub && !flags.TUTORIAL_STEP_0 && !flags.TUTORIAL_STEP_0_1) {
+                menu->SelectedBackBtn();
                 hub->BackTutorialMenu();
                 hub->PressedMenuTutorial(2);
                 hub->SwtichPoupapBtn();
                 flags.TUTORIAL_STEP_0 = flags.TUTORIAL_STEP_0_1 = flags.TUTORIAL_STEP_1 = true;
                 hub->CheckStateElement();
+                if (menu->Check)
+                    menu->Check->SetActive(true);
                 hub->playerData_section.LoadText();
                 hub->SaveTutorialVar("1,1,1,1");
             }

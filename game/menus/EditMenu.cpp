@@ -3,10 +3,36 @@
 #include "backend/BackendTypes.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "game/foundation/SaveManager.h"
+#include "game/foundation/SoundManagerUI.h"
+#include "game/menus/GeneralMenu.h"
+#include "game/menus/PencilAndTankEdit.h"
+#include "ui/Text.h"
+
+namespace {
+void Show(const Ref<GameObject> &go, bool shown) {
+    if (go)
+        go->SetActive(shown);
+}
+
+bool Shown(const Ref<GameObject> &go) {
+    return go && go->activeSelf();
+}
+
+// The editor on a panel; the panel may be inactive, so it is looked up on the object itself.
+PencilAndTankEdit *EditorOn(const Ref<GameObject> &panel) {
+    return panel ? panel->GetComponent<PencilAndTankEdit>() : nullptr;
+}
+} // namespace
 
 void EditMenu::Awake() {
     if (!instance)
         instance = this;
+}
+
+void EditMenu::Start() {
+    if (SaveManager::globals.TUTORIAL_STEP_1)
+        Show(Check, true);
 }
 
 void EditMenu::OnDestroy() {
@@ -14,14 +40,23 @@ void EditMenu::OnDestroy() {
         instance = nullptr;
 }
 
+GeneralMenu *EditMenu::Switcher() {
+    if (GeneralMenuCS)
+        return GeneralMenuCS.get();
+    return GetComponent<GeneralMenu>();
+}
+
 void EditMenu::StartSuccessful() {
-    if (blankWindow)
-        blankWindow->SetActive(true);
+    Show(blankWindow, true);
 }
 
 void EditMenu::SendingSuccessful() {
-    if (blankWindow)
-        blankWindow->SetActive(false);
+    if (!blankWindow)
+        return;
+    blankWindow->SetActive(false);
+    if (Transform *line = blankWindow->transform()->Find("Text"))
+        if (Text *text = line->gameObject()->GetComponent<Text>())
+            text->text.clear();
 }
 
 void EditMenu::ChoseBasaOpen(int index) {
@@ -37,8 +72,7 @@ void EditMenu::ChoseBasaOpen(int index) {
 
 void EditMenu::MassageNotifocationArray(int index) {
     for (size_t i = 0; i < chieldWin.size(); ++i)
-        if (chieldWin[i])
-            chieldWin[i]->SetActive(static_cast<int>(i) == index);
+        Show(chieldWin[i], static_cast<int>(i) == index);
 }
 
 void EditMenu::OnLoginFailure(const BackendError &error) {
@@ -47,4 +81,102 @@ void EditMenu::OnLoginFailure(const BackendError &error) {
     Log::Error(error.message);
     SendingSuccessful();
     MassageNotifocationArray(5);
+}
+
+void EditMenu::StateCreateGunsUI() {
+    LoadDataGunClass.GetPlayerData();
+}
+
+void EditMenu::StateEditGunsUI(bool state) {
+    if (!state)
+        return;
+    if (GeneralMenu *general = Switcher())
+        general->StateEditUI(true);
+    Show(EditGunsUI, true);
+    Show(EditPencilUI, false);
+    Show(EditTankUI, false);
+    Show(inventorySlots, true);
+    Show(gunBasaKatalog, false);
+    Show(VerificationGunEdit, false);
+}
+
+void EditMenu::StatePenciLEditlUI() {
+    if (GeneralMenu *general = Switcher())
+        general->StateEditUI(true);
+    Show(EditGunsUI, false);
+    Show(EditTankUI, false);
+    StartSuccessful();
+    if (PencilAndTankEdit *editor = EditorOn(EditPencilUI))
+        editor->UpdateMenu();
+    else
+        Log::Error("The pen editor panel has no editor");
+}
+
+void EditMenu::StatePencilUI(bool state) {
+    Show(EditPencilUI, state);
+    SendingSuccessful();
+}
+
+void EditMenu::StateTankEditlUI() {
+    if (GeneralMenu *general = Switcher())
+        general->StateEditUI(true);
+    Show(EditGunsUI, false);
+    Show(EditPencilUI, false);
+    StartSuccessful();
+    if (PencilAndTankEdit *editor = EditorOn(EditTankUI))
+        editor->UpdateMenu();
+    else
+        Log::Error("The tank editor panel has no editor");
+}
+
+void EditMenu::StateTankUI(bool state) {
+    Show(EditTankUI, state);
+    SendingSuccessful();
+}
+
+void EditMenu::NewGun(bool state) {
+    if (!state)
+        return;
+    Show(gunBasaKatalog, true);
+    Show(basaKatalogItem, true);
+    Show(inventorySlots, false);
+    if (SoundManagerUI::instance)
+        SoundManagerUI::instance->PlayAudioEvent("19,0");
+}
+
+void EditMenu::UpgradeWin(bool state) {
+    if (!state)
+        return;
+    Show(upgrade, true);
+    Show(backFooterBtn, true);
+    Show(gunBasaKatalog, false);
+    Show(WinNotif, false);
+    Show(basaKatalogItem, false);
+    Show(inventorySlots, false);
+}
+
+void EditMenu::SelectedBackBtn() {
+    if (Shown(inventorySlots) && !Shown(gunBasaKatalog)) {
+        if (GeneralMenu *general = Switcher())
+            general->StateEditUI(false);
+        Show(EditGunsUI, false);
+    }
+    if (Shown(gunBasaKatalog) && !Shown(inventorySlots)) {
+        Show(inventorySlots, true);
+        Show(gunBasaKatalog, false);
+    }
+    if (Shown(upgrade) && !Shown(inventorySlots) && !Shown(gunBasaKatalog)) {
+        Show(upgrade, false);
+        Show(inventorySlots, true);
+    }
+}
+
+void EditMenu::DefaultUIEdit() {
+    Show(inventorySlots, false);
+    Show(gunBasaKatalog, false);
+    Show(VerificationGunEdit, false);
+    Show(upgrade, false);
+    Show(backFooterBtn, true);
+    Show(EditPencilUI, false);
+    Show(EditTankUI, false);
 }

@@ -6,7 +6,12 @@
 #include "game/account/LoadDataGun.h"
 #include "game/account/UpdateDataGun.h"
 
+class AttributesOfChanges;
 class GameObject;
+class GeneralMenu;
+class GunCreateManager;
+class GunUpgrade;
+class upgrade_gun_item;
 struct BackendError;
 
 // The edit screen controller of the menu scene and the three services of every menu request: the wait
@@ -15,20 +20,62 @@ class EditMenu : public Component {
 public:
     static inline EditMenu *instance = nullptr;
 
-    // The wait overlay; it blocks the menus while shown.
+    Ref<AttributesOfChanges> AttributesOfChangesCS;
+    Ref<GunCreateManager> GunCreateManagerCS;
+    Ref<GunUpgrade> GunUpgradeCS;
+    Ref<GeneralMenu> GeneralMenuCS;
+
+    // The wait overlay (the menu hub's blank window); it blocks the menus while shown, and its child
+    // "Text" is a line a caller may fill while it is up.
     Ref<GameObject> blankWindow;
+    Ref<GameObject> EditGeneralUI;
+    Ref<GameObject> EditGunsUI;
+    Ref<GameObject> EditPencilUI;
+    Ref<GameObject> EditTankUI;
+    Ref<GameObject> inventorySlots;
+    Ref<GameObject> gunBasaKatalog;
+    Ref<GameObject> basaKatalogItem;
+    Ref<GameObject> VerificationGunEdit;
+    Ref<GameObject> backFooterBtn;
+    Ref<GameObject> upgrade;
+    // Shown while the upgrade step of the menu tutorial is pending.
+    Ref<GameObject> Check;
     Ref<GameObject> WinNotif;
+    // The notification window's message panels, by panel number.
     std::vector<Ref<GameObject>> chieldWin;
+    std::vector<Ref<upgrade_gun_item>> itemArrayUpgrade;
     LoadDataGun LoadDataGunClass;
     UpdateDataGun UpdateDataGunClass;
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
     void StartSuccessful();
+    // Also empties the overlay's text line, shown or not.
     void SendingSuccessful();
+    // Closes an open window whatever the number; otherwise opens it on that panel.
     void ChoseBasaOpen(int index);
+    // Shows exactly the panel of that number (none for a number no panel has); the window stays as it is.
     void MassageNotifocationArray(int index);
     // Logs the error, hides the overlay and shows message panel 5; the watchdog stays armed.
     void OnLoginFailure(const BackendError &error);
+
+    void StateCreateGunsUI();
+    // Only true does anything: the gun panel with its inventory, the other panels hidden.
+    void StateEditGunsUI(bool state);
+    // The pen editor: loads its data behind the overlay; the load shows the panel (StatePencilUI).
+    void StatePenciLEditlUI();
+    void StatePencilUI(bool state);
+    void StateTankEditlUI();
+    void StateTankUI(bool state);
+    void NewGun(bool state);
+    void UpgradeWin(bool state);
+    // Back one level: from the inventory out of the gun panel, from the catalogue or the upgrade panel
+    // back to the inventory.
+    void SelectedBackBtn();
+    void DefaultUIEdit();
+
+private:
+    GeneralMenu *Switcher();
 };

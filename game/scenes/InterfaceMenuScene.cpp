@@ -6,6 +6,7 @@
 #include "game/menus/EditMenu.h"
 #include "game/menus/GeneralMenu.h"
 #include "game/scenes/AccountMenuParts.h"
+#include "game/scenes/EditorMenuParts.h"
 #include "game/scenes/FoundationScenes.h"
 #include "game/scenes/ResearchMenuParts.h"
 #include "game/scenes/HubMenuParts.h"
@@ -115,6 +116,7 @@ void BuildInterfaceMenu() {
     BuildUpgradeMenuParts(canvas->transform(), over->transform(), edit);
     BuildSocialMenuParts(general, edit, over->transform());
     BuildHubMenuParts(canvas->transform(), over->transform(), edit);
+    BuildEditorMenuParts(canvas->transform(), over->transform(), general, edit);
     if (AttributesOfChanges *hub = FindObjectOfType<AttributesOfChanges>()) {
         hub->playerData_section.player_name.emplace_back(entry.name);
         Statistic &stats = hub->statistic_section;

@@ -8,4 +8,5 @@ void RegisterServerFunctions(ServerFunctionRegistry &registry) {
     RegisterBattleFunctions(registry);
     RegisterResearchFunctions(registry);
     RegisterUpgradeFunctions(registry);
+    RegisterMenuFunctions(registry);
 }

@@ -10,3 +10,4 @@ void RegisterAccountFunctions(ServerFunctionRegistry &registry);
 void RegisterBattleFunctions(ServerFunctionRegistry &registry);
 void RegisterResearchFunctions(ServerFunctionRegistry &registry);
 void RegisterUpgradeFunctions(ServerFunctionRegistry &registry);
+void RegisterMenuFunctions(ServerFunctionRegistry &registry);
