@@ -8,6 +8,7 @@
 #include "game/scenes/AccountMenuParts.h"
 #include "game/scenes/FoundationScenes.h"
 #include "game/scenes/SceneWidgets.h"
+#include "game/scenes/ShopMenuParts.h"
 #include "ui/Button.h"
 #include "ui/EventSystem.h"
 #include "ui/Image.h"
@@ -107,6 +108,7 @@ void BuildInterfaceMenu() {
         edit->chieldWin.push_back(panel);
     }
     BuildAccountMenuParts(canvas->transform(), over->transform(), edit);
+    BuildShopMenuParts(canvas->transform(), over->transform());
     if (AttributesOfChanges *hub = FindObjectOfType<AttributesOfChanges>()) {
         hub->playerData_section.player_name.emplace_back(entry.name);
         Statistic &stats = hub->statistic_section;
