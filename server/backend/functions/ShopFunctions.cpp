@@ -1,8 +1,9 @@
 // The premium shop's server-side functions: "BuyPaperGlue", "BuyGolds", "BuyPremiumGun".
 //
-// Offers, prices and gun bonuses are the title data's ("monetizationOfficialShop", "monetizationPrefs",
-// "createBasaGunOpenLevel"); what the client sends only names the offer. The title lists are read by
-// position, in the order their members are written, as the client reads them.
+// Offers, prices and gun bonuses are the title data's ("monetizationOfficialShop", "monetizationPrefs"); what
+// the client sends only names the offer. The title lists are read by position, in the order their members
+// are written, as the client reads them. The premium offers' level locks are the shop screen's: the daily
+// gift grants premium guns of kinds the player may not have opened yet.
 //
 // This machine has no store billing: "BuyGolds" credits a pack of the title data without any payment,
 // and "BuyPremiumGun" grants a premium gun for no price, at most three per player. A release that sells
@@ -31,15 +32,14 @@ struct PremiumKind {
     const char *itemId;    // catalog id
     const char *titleName; // the title data's name of the kind
     const char *gunName;   // the shop's name of the premium gun
-    int openLevel;         // used when the title data has no opening level
 };
 
-const std::array<PremiumKind, 6> Kinds{{{"PaperGun", "PaperGun", "Супер Бумагомет", 1},
-                                        {"BulletGun", "BulletGun", "Супер Пулемет", 3},
-                                        {"LaserGun", "LaserGun", "Супер Лазеромет", 5},
-                                        {"ElectricityGun", "ElectricityGun", "Супер Электромет", 8},
-                                        {"GrenadesGun", "GrenadeGun", "Супер Гранатомет", 11},
-                                        {"RocketsGun", "RocketGun", "Супер Ракетомет", 14}}};
+const std::array<PremiumKind, 6> Kinds{{{"PaperGun", "PaperGun", "Супер Бумагомет"},
+                                        {"BulletGun", "BulletGun", "Супер Пулемет"},
+                                        {"LaserGun", "LaserGun", "Супер Лазеромет"},
+                                        {"ElectricityGun", "ElectricityGun", "Супер Электромет"},
+                                        {"GrenadesGun", "GrenadeGun", "Супер Гранатомет"},
+                                        {"RocketsGun", "RocketGun", "Супер Ракетомет"}}};
 
 json Good() {
     return json{{"messageValue", "GOOD"}};
@@ -138,11 +138,6 @@ json BuyPremiumGun(ServerFunctionContext &context, const FunctionArgs &args) {
     auto kind = std::find_if(Kinds.begin(), Kinds.end(), [&](const PremiumKind &k) { return itemId == k.itemId; });
     if (kind == Kinds.end())
         return context.Refuse("OTHER_PROBLEM");
-
-    std::optional<ordered_json> levels = context.TitleJson("createBasaGunOpenLevel");
-    int openLevel = levels ? TitleInt(*levels, kind->titleName).value_or(kind->openLevel) : kind->openLevel;
-    if (context.Statistic("Level").value_or(1) < openLevel)
-        return context.Refuse("LOW_LEVEL");
 
     std::vector<ItemRecord> items = context.Items();
     if (std::count_if(items.begin(), items.end(), IsPremium) >= MaxPremiumGuns)
