@@ -91,8 +91,9 @@ TEST_F(ShopFunctionsTest, AnOfferTheTitleDataDoesNotHoldIsRefusedAndChangesNothi
         json reply = Function("BuyPaperGlue", args);
         // A missing member is an argument error; every other forgery a refusal.
         EXPECT_EQ(reply.contains("error"), !args.contains("GlueAmount")) << args;
-        if (!reply.contains("error"))
+        if (!reply.contains("error")) {
             EXPECT_EQ(Message(reply), "OTHER_PROBLEM") << args;
+        }
     }
     EXPECT_EQ(Balances(), before);
 }
