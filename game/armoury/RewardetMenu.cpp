@@ -1,6 +1,7 @@
 #include "game/armoury/RewardetMenu.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Engine.h"
 #include "game/account/PlayerStatusManager.h"
@@ -69,7 +70,12 @@ void RewardetMenu::ApplyRewardBtn() {
 }
 
 float RewardetMenu::WheelAngle() const {
-    return roulette_rect ? roulette_rect->zRotation() : 0.0f;
+    if (!roulette_rect)
+        return 0.0f;
+    // The angle comes back from the rotation with a rounding error of some 1e-5 degrees; held to a
+    // thousandth, a wheel set to a sector bound reads as that bound.
+    float z = std::round(roulette_rect->zRotation() * 1000.0f) / 1000.0f;
+    return z >= 360.0f ? 0.0f : z;
 }
 
 void RewardetMenu::ShowResult(float z) {
