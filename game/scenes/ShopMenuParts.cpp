@@ -211,7 +211,7 @@ void ShopScreen(Transform *canvas, InAppManager *shop, ShopMenu *confirm) {
     ui->infoPanel = InfoPanel("info panel", screen);
 }
 
-// The level-up window's unlock list, between its header and its amounts.
+// The level-up window's unlock list, between its amounts and its take button.
 void UnlockList(Transform *over) {
     Transform *window = over->Find("reward level");
     RewardBattleMenu *menu = window ? window->gameObject()->GetComponent<RewardBattleMenu>() : nullptr;
@@ -228,12 +228,12 @@ void UnlockList(Transform *over) {
                                                                 128,
                                                                 16,
                                                                 std::to_string(i + 1)}));
-    unlocks.titileNewUpgrade = W::Box("new upgrade", window, {0.5f, 0.4f}, {800, 60}, false)->gameObject();
+    unlocks.titileNewUpgrade = W::Box("new upgrade", window, {0.5f, 0.33f}, {800, 60}, false)->gameObject();
     W::AddText(W::Fill("Text", unlocks.titileNewUpgrade->transform()), 40, "reward_newUnlocks",
                TextAnchor::MiddleCenter, Color::white());
     for (size_t i = 0; i < RewardUpgrade::Entries; ++i) {
         RectTransform *entry =
-            W::Box("unlock " + std::to_string(i), window, {0.14f + 0.24f * i, 0.3f}, {230, 150}, false);
+            W::Box("unlock " + std::to_string(i), window, {0.14f + 0.24f * i, 0.24f}, {230, 150}, false);
         unlocks.prefabRewardUpgrade[i] = entry->gameObject();
         unlocks.rewardImg[i] = W::AddImage(W::Box("icon", entry->transform(), {0.5f, 0.65f}, {90, 90}), "");
         unlocks.iconText[i] = W::AddText(W::Box("Text", entry->transform(), {0.5f, 0.15f}, {230, 50}), 26, "",
