@@ -90,7 +90,7 @@ RectTransform *OfferBox(const std::string &name, RectTransform *content, int ind
 
 void PaperGlueOffers(Transform *screen, ShopMenu *confirm) {
     RectTransform *content = nullptr;
-    PagedRow("paper glue row", screen, 0.66f, 5, content);
+    PagedRow("paper glue row", screen, 0.60f, 5, content);
     struct Offer {
         const char *name;
         PaperGlueShopType type;
@@ -122,7 +122,7 @@ void PaperGlueOffers(Transform *screen, ShopMenu *confirm) {
 
 void GoldOffers(Transform *screen, InAppManager *shop) {
     RectTransform *content = nullptr;
-    PagedRow("gold row", screen, 0.40f, GoldPacks, content);
+    PagedRow("gold row", screen, 0.37f, GoldPacks, content);
     const GameCloudPreference *config = GameCloudPreference::instance;
     for (int i = 0; i < GoldPacks; ++i) {
         RectTransform *box = OfferBox("gold " + std::to_string(i), content, i, "shop gold");
@@ -137,7 +137,7 @@ void GoldOffers(Transform *screen, InAppManager *shop) {
 
 void PremiumGunOffers(Transform *screen, InAppManager *shop, PremiumShopUI *ui) {
     RectTransform *content = nullptr;
-    scrollItemShop *pager = PagedRow("premium row", screen, 0.14f, 6, content);
+    scrollItemShop *pager = PagedRow("premium row", screen, 0.13f, 6, content);
     void (InAppManager::*buy[])() = {&InAppManager::BuyPremiumPaperGun,   &InAppManager::BuyPremiumBulletGun,
                                      &InAppManager::BuyPremiumLaserGun,   &InAppManager::BuyPremiumElectroGun,
                                      &InAppManager::BuyPremiumGrenadeGun, &InAppManager::BuyPremiumRocketsGun};
@@ -194,19 +194,19 @@ void ShopScreen(Transform *canvas, InAppManager *shop, ShopMenu *confirm) {
     RectTransform *body = W::Fill("shop body", screen);
     W::AddImage(body, "", {0.12f, 0.15f, 0.22f, 1});
     PremiumShopUI *ui = screen->gameObject()->AddComponent<PremiumShopUI>();
-    W::AddText(W::Box("title", body->transform(), {0.5f, 0.9f}, {900, 120}), 80, "shop_title", TextAnchor::MiddleCenter,
-               Color::white());
-    W::AddText(W::Box("paper glue caption", body->transform(), {0.5f, 0.8f}, {900, 60}), 44, "shop_paperGlue",
+    W::AddText(W::Box("title", body->transform(), {0.5f, 0.79f}, {700, 110}), 72, "shop_title",
+               TextAnchor::MiddleCenter, Color::white());
+    W::AddText(W::Box("paper glue caption", body->transform(), {0.5f, 0.72f}, {900, 60}), 44, "shop_paperGlue",
                TextAnchor::MiddleCenter, Color::white());
     PaperGlueOffers(body->transform(), confirm);
-    W::AddText(W::Box("gold caption", body->transform(), {0.5f, 0.54f}, {900, 60}), 44, "shop_golds",
+    W::AddText(W::Box("gold caption", body->transform(), {0.5f, 0.48f}, {900, 60}), 44, "shop_golds",
                TextAnchor::MiddleCenter, Color::white());
     GoldOffers(body->transform(), shop);
-    W::AddText(W::Box("premium caption", body->transform(), {0.5f, 0.28f}, {900, 60}), 44, "shop_premiumGuns",
+    W::AddText(W::Box("premium caption", body->transform(), {0.5f, 0.25f}, {900, 60}), 44, "shop_premiumGuns",
                TextAnchor::MiddleCenter, Color::white());
     PremiumGunOffers(body->transform(), shop, ui);
     if (GeneralMenu *menu = FindObjectOfType<GeneralMenu>())
-        W::MakeButton("back BTN", body->transform(), {0.1f, 0.95f}, {140, 100}, "close", "", "<",
+        W::MakeButton("back BTN", body->transform(), {0.1f, 0.79f}, {140, 100}, "button", "", "<",
                       W::Bind(menu, &GeneralMenu::SwitchUI, 0));
     ui->infoPanel = InfoPanel("info panel", screen);
 }
@@ -280,7 +280,11 @@ void Roulette(Transform *over) {
         label->SetAnchoredPosition({0, 230});
         W::AddText(label, 56)->text = sectors[i];
     }
-    W::AddImage(W::Box("pointer", panel->transform(), {0.5f, 0.5f}, {60, 60}), "mark up")->raycastTarget = false;
+    // Over the wheel's top, pointing down at the sector the wheel stops on.
+    RectTransform *pointer = W::Box("pointer", panel->transform(), {0.5f, 0.5f}, {70, 70});
+    pointer->SetAnchoredPosition({0, 350});
+    pointer->SetZRotation(180.0f);
+    W::AddImage(pointer, "mark up")->raycastTarget = false;
     RectTransform *spinning = W::Box("spinning", panel->transform(), {0.5f, 0.12f}, {400, 100});
     W::AddText(spinning, 48, "", TextAnchor::MiddleCenter, Color::white())->text = ". . .";
     Button *spin = W::MakeButton("spin BTN", panel->transform(), {0.5f, 0.12f}, {400, 120}, "button", "roulette_spin",
