@@ -160,6 +160,22 @@ TEST_F(PremiumShop, AFailedPurchaseShowsTheFailureAndTheShopReopensAfterFourSeco
     EXPECT_FALSE(Overlay());
 }
 
+// An offer index the title lists do not reach is logged and fails without a request.
+TEST_F(PremiumShop, AnOfferOutsideTheTitleListsFailsWithoutARequest) {
+    LogCapture log;
+    InApp()->BuyPremiumPapers(5);
+    InApp()->BuyPremiumGlues(-1);
+    InApp()->BuyPremiumGolds(5);
+    InApp()->BuyPremiumGun(6);
+    Engine::RunFrames(3);
+    for (const char *line : {"no entry 5 in paper prices", "no entry -1 in glue prices", "no entry 5 in gold packs",
+                             "No premium gun of kind 6"})
+        EXPECT_TRUE(log.Contains(LogLevel::Error, line)) << line;
+    EXPECT_EQ(PanelText(), ShopInfoPanel::Localized("shop_failPurchase"));
+    for (const char *name : {"BuyPaperGlue", "BuyGolds", "BuyPremiumGun"})
+        EXPECT_TRUE(recorder->CallsOf(name).empty()) << name;
+}
+
 TEST_F(PremiumShop, AGoldPackIsCreditedWhenTheBackendCreditsIt) {
     int local = Local(StaticVariables::GO);
     InApp()->BuyPremiumGolds(1);

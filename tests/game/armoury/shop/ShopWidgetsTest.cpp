@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/EngineContext.h"
+#include "game/armoury/RewardUpgrade.h"
 #include "game/armoury/ShopMenu.h"
 #include "game/armoury/ShopMenuPencil.h"
 #include "game/armoury/ShopMenuTank.h"
@@ -9,6 +10,7 @@
 #include "game/foundation/SoundManagerUI.h"
 #include "game/scenes/FoundationScenes.h"
 #include "ui/Animator.h"
+#include "ui/Image.h"
 #include "ui/RectTransform.h"
 
 namespace {
@@ -120,5 +122,23 @@ TEST_F(ShopWidgets, ConfirmationDialogsShowTheirPanelsInTurn) {
     CheckDialog<ShopMenu>(false);
     CheckDialog<ShopMenuPencil>(true);
     CheckDialog<ShopMenuTank>(true);
+}
+// A picture index outside the list is logged and leaves its slot as it was.
+TEST_F(ShopWidgets, UnlockPicturesOutsideTheListAreSkipped) {
+    RewardUpgrade unlocks;
+    for (const char *name : {"a", "b", "c"}) {
+        Sprite sprite;
+        sprite.name = name;
+        unlocks.iconUpgrade.push_back(std::make_shared<Sprite>(sprite));
+    }
+    for (Ref<Image> &slot : unlocks.rewardImg)
+        slot = RectTransform::Create("slot")->gameObject()->AddComponent<Image>();
+    LogCapture log;
+    unlocks.LoadIconSprite(0, 5, -1, 2);
+    EXPECT_EQ(unlocks.rewardImg[0]->sprite, unlocks.iconUpgrade[0]);
+    EXPECT_EQ(unlocks.rewardImg[1]->sprite, nullptr);
+    EXPECT_EQ(unlocks.rewardImg[2]->sprite, nullptr);
+    EXPECT_EQ(unlocks.rewardImg[3]->sprite, unlocks.iconUpgrade[2]);
+    EXPECT_EQ(log.Count(LogLevel::Error), 2);
 }
 } // namespace
