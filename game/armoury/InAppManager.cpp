@@ -1,8 +1,9 @@
 #include "game/armoury/InAppManager.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
-#include <vector>
+#include <optional>
 
 #include "backend/Backend.h"
 #include "engine/Engine.h"
