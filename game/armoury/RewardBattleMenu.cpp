@@ -15,6 +15,8 @@ void RewardBattleMenu::Start() {
 
 void RewardBattleMenu::OnEnable() {
     UpdateMenuState();
+    if (NewLevel)
+        RewardUpgradeCS.IconRewardNewLevel();
 }
 
 void RewardBattleMenu::UpdateMenuState() {

@@ -13,6 +13,7 @@
 #include "game/scenes/SceneWidgets.h"
 #include "game/scenes/UpgradeMenuParts.h"
 #include "game/scenes/SocialMenuParts.h"
+#include "game/scenes/ShopMenuParts.h"
 #include "ui/Button.h"
 #include "ui/EventSystem.h"
 #include "ui/Image.h"
@@ -117,6 +118,7 @@ void BuildInterfaceMenu() {
     BuildSocialMenuParts(general, edit, over->transform());
     BuildHubMenuParts(canvas->transform(), over->transform(), edit);
     BuildEditorMenuParts(canvas->transform(), over->transform(), general, edit);
+    BuildShopMenuParts(canvas->transform(), over->transform());
     if (AttributesOfChanges *hub = FindObjectOfType<AttributesOfChanges>()) {
         hub->playerData_section.player_name.emplace_back(entry.name);
         Statistic &stats = hub->statistic_section;

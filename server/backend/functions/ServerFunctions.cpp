@@ -9,4 +9,5 @@ void RegisterServerFunctions(ServerFunctionRegistry &registry) {
     RegisterResearchFunctions(registry);
     RegisterUpgradeFunctions(registry);
     RegisterMenuFunctions(registry);
+    RegisterShopFunctions(registry);
 }

@@ -11,3 +11,4 @@ void RegisterBattleFunctions(ServerFunctionRegistry &registry);
 void RegisterResearchFunctions(ServerFunctionRegistry &registry);
 void RegisterUpgradeFunctions(ServerFunctionRegistry &registry);
 void RegisterMenuFunctions(ServerFunctionRegistry &registry);
+void RegisterShopFunctions(ServerFunctionRegistry &registry);
