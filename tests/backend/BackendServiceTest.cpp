@@ -193,7 +193,9 @@ TEST_F(BackendServiceTest, TicketsExpire) {
 TEST_F(BackendServiceTest, SeedHoldsTheTitleDataInWrittenOrderAndTheCatalog) {
     std::string ticket = Login("reader");
     json data = Call("GetTitleData", ticket, json::object())["data"]["data"];
-    EXPECT_EQ(data.size(), 24u);
+    // The game's 24 keys and the upgrade drawing prices, which only the server reads.
+    EXPECT_EQ(data.size(), 25u);
+    EXPECT_TRUE(data.contains("upgradeDraftPrices"));
     EXPECT_EQ(data["serverVersion"], "1.0");
     // Members are read by position, so the stored text must keep the file's order.
     std::string progressions = data["levelProgressions"];

@@ -108,7 +108,8 @@ TEST(TitleDataConvert, FlagConversions) {
 }
 
 TEST_F(TitleData, TheShippedSeedParsesCompletely) {
-    ASSERT_EQ(data.size(), 24u);
+    // The game's 24 keys and the upgrade drawing prices, which only the server reads.
+    ASSERT_EQ(data.size(), 25u);
     for (auto &key : GameCloudPreference::TitleDataKeys())
         EXPECT_TRUE(data.count(key)) << key;
     EXPECT_EQ(config->Parse(data), Result::Complete);

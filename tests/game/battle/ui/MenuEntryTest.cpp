@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "game/battle/flow/GameManager.h"
 #include "game/battle/flow/NetworkManager.h"
+#include "game/foundation/SaveManager.h"
 #include "game/foundation/StaticVariables.h"
 #include "game/scenes/InterfaceMenuScene.h"
 #include "relay/Relay.h"
@@ -16,6 +17,10 @@ protected:
     void OpenMenu(int level) {
         StaticVariables::Level = level;
         StaticVariables::PlayerName = "Pencil";
+        // A player past the menu tutorial who has rated the game: their prompts would cover the mode buttons.
+        GlobalsVar &flags = SaveManager::globals;
+        flags.START_GAME_BATTLE = flags.TUTORIAL_STEP_0 = flags.TUTORIAL_STEP_0_1 = flags.TUTORIAL_STEP_1 = true;
+        flags.RATE_AS = true;
         RegisterAccountScenes();
         SceneManager::LoadScene("interface menu");
         Engine::RunFrames(3);
@@ -32,6 +37,7 @@ protected:
         Input::PointerUp(centre);
         Engine::RunFrames(2);
     }
+    void TearDown() override { SaveManager::globals = GlobalsVar(); }
     BattleHarness h;
     NetworkManager *network = nullptr;
 };

@@ -73,7 +73,11 @@ TEST_F(Switcher, NotificationPanelsAndWindow) {
 }
 
 TEST_F(Switcher, HidingTheOverlayEmptiesItsLineAlsoWhenAlreadyHidden) {
-    Text *line = RectTransform::Create("Text", edit->blankWindow->transform())->gameObject()->AddComponent<Text>();
+    // The menu scene gives the overlay its line; a bare overlay gets one here.
+    Transform *found = edit->blankWindow->transform()->Find("Text");
+    Text *line = found ? found->gameObject()->GetComponent<Text>()
+                       : RectTransform::Create("Text", edit->blankWindow->transform())->gameObject()->AddComponent<Text>();
+    ASSERT_NE(line, nullptr);
     edit->StartSuccessful();
     EXPECT_TRUE(edit->blankWindow->activeSelf());
     edit->SendingSuccessful();
