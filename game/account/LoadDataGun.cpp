@@ -6,19 +6,14 @@
 #include "backend/Backend.h"
 #include "engine/Engine.h"
 #include "game/account/ProfileText.h"
+#include "game/armoury/ItemInveroryCells.h"
 #include "game/foundation/StableConnectionSecure.h"
 #include "game/foundation/StaticVariables.h"
 #include "game/menus/AttributesOfChanges.h"
 #include "game/menus/EditMenu.h"
+#include "ui/Animator.h"
 
 namespace {
-// One weapon item as the slots hold it.
-struct SlotData {
-    std::string idGun, nameGun, UsedGun, nameItemBasaGun;
-    int currentDurability = 0, maxDurability = 0, upTower1 = 0, upTower2 = 0, upBullet1 = 0, upBullet2 = 0;
-    int premiumDamage = 0, premiumRange = 0, premiumRateOfFire = 0;
-};
-
 void Arm() {
     if (StableConnectionSecure::instance)
         StableConnectionSecure::instance->StartTimeOutListening();
@@ -29,8 +24,13 @@ void Disarm() {
         StableConnectionSecure::instance->StopTimeOutListening();
 }
 
-// Nothing, logged, when a key is missing or a number unreadable: the reload stops before it writes a slot.
-std::optional<SlotData> ReadItem(const ItemInstance &item) {
+void SwitchInventoryPanel(EditMenu &menu, const char *state) {
+    if (Animator *panel = menu.SlotControllerClass.invertorySwitch.get())
+        panel->CrossFade(state, 0.1f);
+}
+} // namespace
+
+std::optional<LoadDataGun::SlotData> LoadDataGun::ReadItem(const ItemInstance &item) {
     SlotData slot;
     slot.idGun = item.instanceId;
     slot.nameItemBasaGun = item.itemId;
@@ -66,7 +66,7 @@ std::optional<SlotData> ReadItem(const ItemInstance &item) {
     return slot;
 }
 
-void Store(size_t k, const SlotData &slot) {
+void LoadDataGun::Store(size_t k, const SlotData &slot) {
     StaticVariables::idGun[k] = slot.idGun;
     StaticVariables::nameGun[k] = slot.nameGun;
     StaticVariables::UsedGun[k] = slot.UsedGun;
@@ -81,7 +81,6 @@ void Store(size_t k, const SlotData &slot) {
     StaticVariables::premiumRange[k] = slot.premiumRange;
     StaticVariables::premiumRateOfFire[k] = slot.premiumRateOfFire;
 }
-} // namespace
 
 void LoadDataGun::GetPlayerData() {
     if (!EditMenuClass) {
@@ -89,6 +88,7 @@ void LoadDataGun::GetPlayerData() {
         return;
     }
     countItemGun = 0;
+    SwitchInventoryPanel(*EditMenuClass, "invertory gun 0");
     EditMenuClass->StartSuccessful();
     Arm();
     Ref<EditMenu> menu = EditMenuClass;
@@ -124,9 +124,15 @@ void LoadDataGun::GetPlayerData() {
 }
 
 void LoadDataGun::clearVatibles() {
+    if (EditMenuClass)
+        for (const Ref<ItemInveroryCells> &cell : EditMenuClass->SlotControllerClass.ItemInveroryCellsCS)
+            if (cell)
+                cell->clearUsedGun();
     StaticVariables::nameItemBasaGun.fill("");
     StaticVariables::nameGun.fill("");
     countItemGun = 0;
+    if (EditMenuClass)
+        EditMenuClass->SlotControllerClass.countPrGun = 0;
 }
 
 void LoadDataGun::GetPlayerInventory() {
@@ -149,14 +155,25 @@ void LoadDataGun::GetPlayerInventory() {
                 slots.push_back(*slot);
             }
             self.clearVatibles();
+            SlotController &view = menu->SlotControllerClass;
             for (const SlotData &slot : slots) {
                 if (!StaticVariables::IsSlot(self.countItemGun))
                     break;
-                Store(static_cast<size_t>(self.countItemGun++), slot);
+                size_t k = static_cast<size_t>(self.countItemGun++);
+                Store(k, slot);
+                if (slot.premiumDamage > 0 || slot.premiumRange > 0 || slot.premiumRateOfFire > 0) {
+                    if (k < view.ItemInveroryCellsCS.size() && view.ItemInveroryCellsCS[k]) {
+                        view.ItemInveroryCellsCS[k]->b_premium = true;
+                        view.ItemInveroryCellsCS[k]->transform()->SetSiblingIndex(StaticVariables::SlotCount - 1);
+                    }
+                    ++view.countPrGun;
+                }
             }
             if (AttributesOfChanges *hub = FindObjectOfType<AttributesOfChanges>())
                 hub->playerData_section.DurabilityWarning();
             Disarm();
+            view.StateSlots();
+            SwitchInventoryPanel(*menu, "invertory gun 1");
             menu->SendingSuccessful();
         },
         [menu](const BackendError &e) { menu->OnLoginFailure(e); }, EditMenuClass->Guard());

@@ -5,6 +5,7 @@
 #include "engine/Ref.h"
 #include "game/account/LoadDataGun.h"
 #include "game/account/UpdateDataGun.h"
+#include "game/armoury/SlotController.h"
 
 class GameObject;
 struct BackendError;
@@ -21,6 +22,7 @@ public:
     std::vector<Ref<GameObject>> chieldWin;
     LoadDataGun LoadDataGunClass;
     UpdateDataGun UpdateDataGunClass;
+    SlotController SlotControllerClass;
 
     void Awake() override;
     void OnDestroy() override;

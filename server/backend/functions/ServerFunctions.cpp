@@ -6,4 +6,5 @@ void RegisterServerFunctions(ServerFunctionRegistry &registry) {
     // The subsystems' Register...Functions(registry) calls go here.
     RegisterAccountFunctions(registry);
     RegisterBattleFunctions(registry);
+    RegisterInventoryFunctions(registry);
 }

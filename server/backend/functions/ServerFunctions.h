@@ -8,3 +8,4 @@ class ServerFunctionRegistry;
 void RegisterServerFunctions(ServerFunctionRegistry &registry);
 void RegisterAccountFunctions(ServerFunctionRegistry &registry);
 void RegisterBattleFunctions(ServerFunctionRegistry &registry);
+void RegisterInventoryFunctions(ServerFunctionRegistry &registry);
