@@ -7,6 +7,7 @@
 #include "game/menus/GeneralMenu.h"
 #include "game/scenes/AccountMenuParts.h"
 #include "game/scenes/FoundationScenes.h"
+#include "game/scenes/GarageMenuParts.h"
 #include "game/scenes/SceneWidgets.h"
 #include "ui/Button.h"
 #include "ui/EventSystem.h"
@@ -107,6 +108,7 @@ void BuildInterfaceMenu() {
         edit->chieldWin.push_back(panel);
     }
     BuildAccountMenuParts(canvas->transform(), over->transform(), edit);
+    BuildGarageMenuParts(canvas->transform(), over->transform(), edit);
     if (AttributesOfChanges *hub = FindObjectOfType<AttributesOfChanges>()) {
         hub->playerData_section.player_name.emplace_back(entry.name);
         Statistic &stats = hub->statistic_section;
