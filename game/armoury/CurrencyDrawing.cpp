@@ -14,9 +14,8 @@ void Write(const std::vector<Ref<Text>> &labels, long long value) {
 } // namespace
 
 void CurrencyDrawing::LoadText() {
-    const std::vector<Ref<Text>> *lists[] = {&B1_arrayDrawingTextNow, &B2_arrayDrawingTextNow,
-                                             &B3_arrayDrawingTextNow, &B4_arrayDrawingTextNow,
-                                             &B5_arrayDrawingTextNow, &B6_arrayDrawingTextNow};
+    const std::vector<Ref<Text>> *lists[] = {&B1_arrayDrawingTextNow, &B2_arrayDrawingTextNow, &B3_arrayDrawingTextNow,
+                                             &B4_arrayDrawingTextNow, &B5_arrayDrawingTextNow, &B6_arrayDrawingTextNow};
     for (size_t k = 0; k < std::size(lists); ++k)
         Write(*lists[k], StaticVariables::currency_virtual[k]);
 }

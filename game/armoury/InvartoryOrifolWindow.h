@@ -15,9 +15,9 @@ public:
     // The profile screen's pictures: [0] gun, [1] tank, [2] pen.
     using ProfileIcons = std::array<Ref<Image>, 3>;
 
-    int penValue = 0;  // "currentPen"
-    int TankValue = 0; // "currentTank"
-    int gunValue = 0;  // TowerBaseType of the equipped gun, 0 when none
+    int penValue = 0;             // "currentPen"
+    int TankValue = 0;            // "currentTank"
+    int gunValue = 0;             // TowerBaseType of the equipped gun, 0 when none
     std::array<int, 4> upGun{};   // "towerUpgrade1", "towerUpgrade2", "bulletUpgrade1", "bulletUpgrade2"
     std::array<int, 3> premGun{}; // "premiumDamage", "premiumRateOfFire", "premiumRange"
     std::vector<SpritePtr> sprite_gun = std::vector<SpritePtr>(8);

@@ -6,12 +6,12 @@
 #include "engine/Engine.h"
 #include "game/account/LoadDataGun.h"
 #include "game/account/ProfileText.h"
+#include "game/foundation/GameCloudPreference.h"
 #include "game/foundation/LocalizationManager.h"
 #include "game/foundation/SaveManager.h"
 #include "game/foundation/SoundManagerUI.h"
 #include "game/foundation/StableConnectionSecure.h"
 #include "game/foundation/StaticVariables.h"
-#include "game/foundation/GameCloudPreference.h"
 #include "game/menus/AttributesOfChanges.h"
 #include "game/menus/EditMenu.h"
 #include "game/services/AnalyticsManager.h"
@@ -423,7 +423,8 @@ void ItemInveroryCells::RepairWeapon() {
 }
 
 int ItemInveroryCells::NextCellPrice() const {
-    const std::vector<int> *prices = GameCloudPreference::instance ? &GameCloudPreference::instance->slotPrices : nullptr;
+    const std::vector<int> *prices =
+        GameCloudPreference::instance ? &GameCloudPreference::instance->slotPrices : nullptr;
     int position = openSlots - 2;
     if (!prices || position < 0 || position >= static_cast<int>(prices->size())) {
         Log::Error("No cell is for sale after cell " + std::to_string(openSlots));

@@ -36,7 +36,7 @@ bool SlotController::IsPremiumSlot(int slot) {
 }
 
 const SlotController::GunSprites *SlotController::KindSprites(int kind) const {
-    const GunSprites *lists[] = {&paperGunIcon,   &bulletGunIcon,   &laserGunIcon,
+    const GunSprites *lists[] = {&paperGunIcon,  &bulletGunIcon,   &laserGunIcon,
                                  &energiGunIcon, &grenaderGunIcon, &rocketsGunIcon};
     return kind >= 0 && kind < 6 ? lists[kind] : nullptr;
 }

@@ -38,7 +38,7 @@ public:
     }
 };
 
-const Color KindColors[] = {{0.93f, 0.93f, 0.88f, 1}, {0.75f, 0.6f, 0.3f, 1},  {0.9f, 0.25f, 0.3f, 1},
+const Color KindColors[] = {{0.93f, 0.93f, 0.88f, 1}, {0.75f, 0.6f, 0.3f, 1}, {0.9f, 0.25f, 0.3f, 1},
                             {0.35f, 0.6f, 0.95f, 1},  {0.4f, 0.7f, 0.35f, 1}, {0.95f, 0.55f, 0.2f, 1}};
 const char *const VariantLabels[] = {"0", "1", "2", "3", "1+", "2+", "3+", "P"};
 
@@ -57,17 +57,18 @@ void RegisterPictures(SlotController &view) {
     for (int k = 0; k < 6; ++k)
         *lists[k] = GunSprites(k);
     view.iconPlus = SpriteRegistry::Register({"cell plus", SpriteShape::Circle, {0.85f, 0.9f, 1, 1}, 96, 96, 0, "+"});
-    view.iconLock = SpriteRegistry::Register({"cell lock", SpriteShape::Circle, {0.3f, 0.3f, 0.35f, 1}, 96, 96, 0, "L"});
+    view.iconLock =
+        SpriteRegistry::Register({"cell lock", SpriteShape::Circle, {0.3f, 0.3f, 0.35f, 1}, 96, 96, 0, "L"});
     view.normalCells = SpriteRegistry::Register({"cell normal", SpriteShape::Rectangle, {1, 1, 1, 0}, 96, 96, 0, ""});
     view.premiumCells =
         SpriteRegistry::Register({"cell premium offer", SpriteShape::Diamond, {1, 0.8f, 0.2f, 1}, 128, 128, 0, "$"});
-    const Color rowColors[] = {{0.9f, 0.4f, 0.3f, 1}, {0.9f, 0.7f, 0.3f, 1}, {0.4f, 0.5f, 0.9f, 1},
-                               {0.4f, 0.8f, 0.5f, 1}};
+    const Color rowColors[] = {
+        {0.9f, 0.4f, 0.3f, 1}, {0.9f, 0.7f, 0.3f, 1}, {0.4f, 0.5f, 0.9f, 1}, {0.4f, 0.8f, 0.5f, 1}};
     view.miniUpgradeIcon.clear();
     for (int i = 0; i < 12; ++i)
-        view.miniUpgradeIcon.push_back(SpriteRegistry::Register({"mini upgrade " + std::to_string(i),
-                                                                 SpriteShape::Circle, rowColors[i / 3], 40, 40, 0,
-                                                                 std::to_string(i % 3 + 1)}));
+        view.miniUpgradeIcon.push_back(
+            SpriteRegistry::Register({"mini upgrade " + std::to_string(i), SpriteShape::Circle, rowColors[i / 3], 40,
+                                      40, 0, std::to_string(i % 3 + 1)}));
 }
 
 // A button with no caption and no binding of its own: the component beside it binds the press.
@@ -88,9 +89,10 @@ ItemInveroryCells *Cell(int index, Transform *grid, EditMenu *edit, GeneralMenu 
     ItemInveroryCells *cell = root->gameObject()->AddComponent<ItemInveroryCells>();
     cell->indexCellsPosition = index;
     cell->EditMenuCS = edit;
-    cell->normalGun = SpriteRegistry::Register({"cell frame", SpriteShape::RoundedRectangle, Color::white(), 128, 128, 20, ""});
-    cell->premiumGun =
-        SpriteRegistry::Register({"cell frame premium", SpriteShape::RoundedRectangle, {1, 0.85f, 0.4f, 1}, 128, 128, 20, ""});
+    cell->normalGun =
+        SpriteRegistry::Register({"cell frame", SpriteShape::RoundedRectangle, Color::white(), 128, 128, 20, ""});
+    cell->premiumGun = SpriteRegistry::Register(
+        {"cell frame premium", SpriteShape::RoundedRectangle, {1, 0.85f, 0.4f, 1}, 128, 128, 20, ""});
 
     RectTransform *frame = W::Fill("frame", root->transform());
     W::AddImage(frame, "cell frame", {0.23922f, 0.44706f, 0.61961f, 1});
@@ -103,15 +105,15 @@ ItemInveroryCells *Cell(int index, Transform *grid, EditMenu *edit, GeneralMenu 
                          ->gameObject();
     cell->textUsed->SetActive(false);
 
-    cell->nameGun = W::AddText(W::Box("name", body, {0.5f, 0.3f}, {300, 40}), 28, "", TextAnchor::MiddleCenter,
-                               Color::white());
-    cell->Durability = W::AddText(W::Box("durability", body, {0.85f, 0.93f}, {90, 36}), 24, "",
-                                  TextAnchor::MiddleRight, Color::white());
+    cell->nameGun =
+        W::AddText(W::Box("name", body, {0.5f, 0.3f}, {300, 40}), 28, "", TextAnchor::MiddleCenter, Color::white());
+    cell->Durability = W::AddText(W::Box("durability", body, {0.85f, 0.93f}, {90, 36}), 24, "", TextAnchor::MiddleRight,
+                                  Color::white());
     RectTransform *minis = W::Box("mini icons", body, {0.12f, 0.6f}, {48, 200});
     for (int i = 0; i < 4; ++i) {
-        Image *mini = W::AddImage(W::Box("mini " + std::to_string(i), minis->transform(), {0.5f, 0.85f - 0.23f * i},
-                                         {40, 40}),
-                                  "", {0, 0, 0, 0});
+        Image *mini =
+            W::AddImage(W::Box("mini " + std::to_string(i), minis->transform(), {0.5f, 0.85f - 0.23f * i}, {40, 40}),
+                        "", {0, 0, 0, 0});
         mini->raycastTarget = false;
         cell->miniIcon[static_cast<size_t>(i)] = mini;
     }
@@ -122,39 +124,39 @@ ItemInveroryCells *Cell(int index, Transform *grid, EditMenu *edit, GeneralMenu 
                 (ref.get()->*method)();
         };
     };
-    GameObject *equip = SmallButton("equip btn", body, {0.27f, 0.17f}, "market_equip_button",
-                                    call(&ItemInveroryCells::SelectedUse))
-                            ->gameObject();
+    GameObject *equip =
+        SmallButton("equip btn", body, {0.27f, 0.17f}, "market_equip_button", call(&ItemInveroryCells::SelectedUse))
+            ->gameObject();
     GameObject *sell =
         SmallButton("sell btn", body, {0.73f, 0.17f}, "market_sell_button", call(&ItemInveroryCells::TrySellGun))
             ->gameObject();
     GameObject *upgrade = SmallButton("upgrade btn", body, {0.5f, 0.05f}, "market_upgrade_button",
                                       call(&ItemInveroryCells::DrawingGunUpgrade))
                               ->gameObject();
-    GameObject *repair = SmallButton("repair btn", body, {0.5f, 0.05f}, "market_repair_short",
-                                     call(&ItemInveroryCells::TryRepairGun))
-                             ->gameObject();
+    GameObject *repair =
+        SmallButton("repair btn", body, {0.5f, 0.05f}, "market_repair_short", call(&ItemInveroryCells::TryRepairGun))
+            ->gameObject();
     repair->SetActive(false);
-    cell->FilledCell = {cell->nameGun->gameObject(), cell->Durability->gameObject(), minis->gameObject(), equip, sell,
-                        upgrade, repair};
+    cell->FilledCell = {
+        cell->nameGun->gameObject(), cell->Durability->gameObject(), minis->gameObject(), equip, sell, upgrade, repair};
 
     GameObject *hint = W::AddText(W::Box("create hint", body, {0.5f, 0.2f}, {300, 60}), 26, "market_create_gun_hint",
                                   TextAnchor::MiddleCenter, Color::white())
                            ->gameObject();
     cell->OpenCell = {hint};
-    GameObject *open = W::MakeButton("open slot btn", body, {0.5f, 0.15f}, {220, 70}, "button", "market_open_slot",
-                                     "", call(&ItemInveroryCells::TryOpenSlot))
+    GameObject *open = W::MakeButton("open slot btn", body, {0.5f, 0.15f}, {220, 70}, "button", "market_open_slot", "",
+                                     call(&ItemInveroryCells::TryOpenSlot))
                            ->gameObject();
     cell->ClosedCell = {open};
     open->SetActive(false);
     Ref<GeneralMenu> menus(general);
-    cell->shopPremiumBtn = W::MakeButton("premium shop btn", body, {0.5f, 0.15f}, {220, 70}, "button red",
-                                         "market_premium_offer", "",
-                                         [menus] {
-                                             if (menus)
-                                                 menus->SwitchUI(1);
-                                         })
-                               ->gameObject();
+    cell->shopPremiumBtn =
+        W::MakeButton("premium shop btn", body, {0.5f, 0.15f}, {220, 70}, "button red", "market_premium_offer", "",
+                      [menus] {
+                          if (menus)
+                              menus->SwitchUI(1);
+                      })
+            ->gameObject();
     cell->shopPremiumBtn->SetActive(false);
     return cell;
 }
@@ -277,15 +279,13 @@ void BuildCounters(Transform *canvas, Transform *editScreen) {
         lists[i]->push_back(PriceItem(names[i], "Text", bar->transform(), {0.125f + 0.25f * i, 0.5f}, sprites[i]));
 
     RectTransform *drawings = W::Box("drawings", editScreen, {0.5f, 0.93f}, {1040, 90});
-    std::vector<Ref<Text>> *kinds[] = {&hub->drawing_section.B1_arrayDrawingTextNow,
-                                       &hub->drawing_section.B2_arrayDrawingTextNow,
-                                       &hub->drawing_section.B3_arrayDrawingTextNow,
-                                       &hub->drawing_section.B4_arrayDrawingTextNow,
-                                       &hub->drawing_section.B5_arrayDrawingTextNow,
-                                       &hub->drawing_section.B6_arrayDrawingTextNow};
+    std::vector<Ref<Text>> *kinds[] = {
+        &hub->drawing_section.B1_arrayDrawingTextNow, &hub->drawing_section.B2_arrayDrawingTextNow,
+        &hub->drawing_section.B3_arrayDrawingTextNow, &hub->drawing_section.B4_arrayDrawingTextNow,
+        &hub->drawing_section.B5_arrayDrawingTextNow, &hub->drawing_section.B6_arrayDrawingTextNow};
     for (int k = 0; k < 6; ++k) {
-        RectTransform *item = W::Box("B" + std::to_string(k + 1), drawings->transform(), {(k + 0.5f) / 6.0f, 0.5f},
-                                     {170, 90});
+        RectTransform *item =
+            W::Box("B" + std::to_string(k + 1), drawings->transform(), {(k + 0.5f) / 6.0f, 0.5f}, {170, 90});
         W::AddImage(W::Box("icon", item->transform(), {0.25f, 0.5f}, {64, 64}), "gun " + std::to_string(k) + " 0");
         kinds[k]->push_back(
             W::AddText(W::Box("Text", item->transform(), {0.7f, 0.5f}, {100, 80}), 36, "", TextAnchor::MiddleLeft));
@@ -306,12 +306,12 @@ void BuildMarket(Transform *marketScreen) {
         };
     };
     for (int i = 0; i < 3; ++i) {
-        Button *offer = PlainButton("offer " + std::to_string(i), offers->transform(), {0.5f, 0.8f - 0.25f * i},
-                                    {800, 200});
+        Button *offer =
+            PlainButton("offer " + std::to_string(i), offers->transform(), {0.5f, 0.8f - 0.25f * i}, {800, 200});
         MarketItem *item = offer->gameObject()->AddComponent<MarketItem>();
         offer->onClick.AddPersistentListener(W::Bind(item, &MarketItem::SellectItem));
-        Button *own = PlainButton("item " + std::to_string(i), choice->transform(), {0.5f, 0.8f - 0.25f * i},
-                                  {800, 200});
+        Button *own =
+            PlainButton("item " + std::to_string(i), choice->transform(), {0.5f, 0.8f - 0.25f * i}, {800, 200});
         ChoseInventory *chosen = own->gameObject()->AddComponent<ChoseInventory>();
         own->onClick.AddPersistentListener(W::Bind(chosen, &ChoseInventory::SelectItem, 1));
     }

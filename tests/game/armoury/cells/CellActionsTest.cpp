@@ -111,7 +111,8 @@ TEST_F(CellActions, ARepairIsChargedByItsQuote) {
     EXPECT_EQ(Counter("glue"), "44");
     EXPECT_EQ(ServerBalances()["PA"], 438);
     EXPECT_EQ(SV::currentDurability[1], 2) << "the next slot reload shows the durability";
-    Animator *tank = Window(Repair)->transform()->Find("notification APPLY/icon tank")->gameObject()->GetComponent<Animator>();
+    Animator *tank =
+        Window(Repair)->transform()->Find("notification APPLY/icon tank")->gameObject()->GetComponent<Animator>();
     EXPECT_TRUE(tank->GetNextAnimatorStateInfo(0).IsName("repair tank apply") ||
                 tank->GetCurrentAnimatorStateInfo(0).IsName("repair tank apply"));
     EXPECT_FALSE(Armed());

@@ -27,12 +27,12 @@ TEST_F(CellFailures, AFailedQuoteHidesTheOverlayAndLeavesTheWatchdogToReload) {
         std::string_view op;
         const char *window;
         const char *line;
-    } cases[] = {{&ItemInveroryCells::TrySellGun, Op::ExecuteFunction, ItemInveroryCells::SellWindow,
-                  "Can't get price gun for sell"},
-                 {&ItemInveroryCells::TryRepairGun, Op::ExecuteFunction, ItemInveroryCells::RepairWindow,
-                  "Can't get the repair price"},
-                 {&ItemInveroryCells::TryOpenSlot, Op::GetUserData, ItemInveroryCells::OpenSlotWindow,
-                  "Can't get open slots"}};
+    } cases[] = {
+        {&ItemInveroryCells::TrySellGun, Op::ExecuteFunction, ItemInveroryCells::SellWindow,
+         "Can't get price gun for sell"},
+        {&ItemInveroryCells::TryRepairGun, Op::ExecuteFunction, ItemInveroryCells::RepairWindow,
+         "Can't get the repair price"},
+        {&ItemInveroryCells::TryOpenSlot, Op::GetUserData, ItemInveroryCells::OpenSlotWindow, "Can't get open slots"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.line);
         ASSERT_NE(cell, nullptr);

@@ -11,8 +11,10 @@ struct ProfilePictures : CellsFixture {
         for (size_t i = 0; i < icons.size(); ++i)
             icons[i] = GameObject::Create("profile icon " + std::to_string(i))->AddComponent<Image>();
         for (int i = 0; i < 3; ++i) {
-            tanks.push_back(SpriteRegistry::Register({"test tank " + std::to_string(i)}));
-            pens.push_back(SpriteRegistry::Register({"test pen " + std::to_string(i)}));
+            tanks.push_back(SpriteRegistry::Register(
+                {"test tank " + std::to_string(i), SpriteShape::Rectangle, Color::white(), 64, 64, 0, ""}));
+            pens.push_back(SpriteRegistry::Register(
+                {"test pen " + std::to_string(i), SpriteShape::Circle, Color::white(), 64, 64, 0, ""}));
         }
     }
     InvartoryOrifolWindow window;
@@ -26,9 +28,9 @@ TEST_F(ProfilePictures, TheGunPictureFollowsPremiumThenTheLastBulletRowThenTheLo
         std::array<int, 3> premium;
         int picture; // -1: the picture stays
     } cases[] = {
-        {{0, 0, 0, 0}, {0, 0, 0}, 0}, {{2, 1, 3, 2}, {0, 4, 0}, 7}, {{2, 0, 0, 1}, {0, 0, 0}, 4},
+        {{0, 0, 0, 0}, {0, 0, 0}, 0}, {{2, 1, 3, 2}, {0, 4, 0}, 7},  {{2, 0, 0, 1}, {0, 0, 0}, 4},
         {{1, 0, 0, 3}, {0, 0, 0}, 6}, {{2, 0, 0, 7}, {0, 0, 0}, -1}, {{3, 1, 0, 0}, {0, 0, 0}, 1},
-        {{3, 0, 2, 0}, {0, 0, 0}, 2},  {{3, 0, 0, 0}, {0, 0, 0}, 3},  {{4, 0, 0, 0}, {0, 0, 0}, -1},
+        {{3, 0, 2, 0}, {0, 0, 0}, 2}, {{3, 0, 0, 0}, {0, 0, 0}, 3},  {{4, 0, 0, 0}, {0, 0, 0}, -1},
     };
     window.gunValue = 3;
     for (const Case &c : cases) {

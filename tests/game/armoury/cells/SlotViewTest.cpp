@@ -93,7 +93,7 @@ TEST_F(SlotView, TheGunPictureFollowsTheFirstTowerRowAndTheLastBulletRow) {
     struct Case {
         int tower1, bullet2, premium;
         int picture; // -1: the picture stays as it was
-    } cases[] = {{0, 0, 0, 0}, {2, 0, 0, 2}, {2, 1, 0, 5}, {3, 2, 0, 6},
+    } cases[] = {{0, 0, 0, 0}, {2, 0, 0, 2},  {2, 1, 0, 5},  {3, 2, 0, 6},
                  {1, 3, 0, 4}, {4, 0, 0, -1}, {0, 1, 0, -1}, {2, 1, 5, 7}};
     for (const Case &c : cases)
         Grant({.itemId = "RocketsGun", .tower1 = c.tower1, .bullet2 = c.bullet2, .premiumRange = c.premium});
