@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "CellsFixture.h"
 #include "game/foundation/StableConnectionSecure.h"
 #include "game/foundation/StaticVariables.h"
@@ -23,22 +25,22 @@ struct CellFailures : CellsFixture {
 
 TEST_F(CellFailures, AFailedQuoteHidesTheOverlayAndLeavesTheWatchdogToReload) {
     struct Case {
-        void (ItemInveroryCells::*quote)();
+        std::function<void(ItemInveroryCells &)> quote;
         std::string_view op;
         const char *window;
         const char *line;
-    } cases[] = {
-        {&ItemInveroryCells::TrySellGun, Op::ExecuteFunction, ItemInveroryCells::SellWindow,
-         "Can't get price gun for sell"},
-        {&ItemInveroryCells::TryRepairGun, Op::ExecuteFunction, ItemInveroryCells::RepairWindow,
-         "Can't get the repair price"},
-        {&ItemInveroryCells::TryOpenSlot, Op::GetUserData, ItemInveroryCells::OpenSlotWindow, "Can't get open slots"}};
+    } cases[] = {{[](ItemInveroryCells &cell) { cell.TrySellGun(); }, Op::ExecuteFunction,
+                  ItemInveroryCells::SellWindow, "Can't get price gun for sell"},
+                 {[](ItemInveroryCells &cell) { cell.TryRepairGun(); }, Op::ExecuteFunction,
+                  ItemInveroryCells::RepairWindow, "Can't get the repair price"},
+                 {[](ItemInveroryCells &cell) { cell.TryOpenSlot(); }, Op::GetUserData,
+                  ItemInveroryCells::OpenSlotWindow, "Can't get open slots"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.line);
         ASSERT_NE(cell, nullptr);
         FailNext(c.op);
         LogCapture log;
-        (cell->*c.quote)();
+        c.quote(*cell);
         Settle();
         EXPECT_TRUE(log.Contains(LogLevel::Error, c.line));
         EXPECT_FALSE(menu->blankWindow->activeSelf());
@@ -50,16 +52,17 @@ TEST_F(CellFailures, AFailedQuoteHidesTheOverlayAndLeavesTheWatchdogToReload) {
 
 TEST_F(CellFailures, AFailedConfirmReportsTheConnectionAndChangesNothing) {
     struct Case {
-        void (ItemInveroryCells::*quote)();
+        std::function<void(ItemInveroryCells &)> quote;
         const char *window;
         const char *line;
-    } cases[] = {{&ItemInveroryCells::TrySellGun, ItemInveroryCells::SellWindow, "Can't sell the gun"},
-                 {&ItemInveroryCells::TryRepairGun, ItemInveroryCells::RepairWindow, "Can't repair the gun"},
-                 {&ItemInveroryCells::TryOpenSlot, ItemInveroryCells::OpenSlotWindow, "Can't open slot"}};
+    } cases[] = {
+        {[](ItemInveroryCells &cell) { cell.TrySellGun(); }, ItemInveroryCells::SellWindow, "Can't sell the gun"},
+        {[](ItemInveroryCells &cell) { cell.TryRepairGun(); }, ItemInveroryCells::RepairWindow, "Can't repair the gun"},
+        {[](ItemInveroryCells &cell) { cell.TryOpenSlot(); }, ItemInveroryCells::OpenSlotWindow, "Can't open slot"}};
     auto balances = SV::currency_virtual;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.line);
-        (cell->*c.quote)();
+        c.quote(*cell);
         Settle();
         FailNext(Op::ExecuteFunction);
         LogCapture log;
