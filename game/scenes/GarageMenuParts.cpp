@@ -79,9 +79,13 @@ Button *PlainButton(const std::string &name, Transform *parent, Vector2 anchor, 
     return button;
 }
 
+// A cell's action button: small, with a small caption.
 Button *SmallButton(const std::string &name, Transform *parent, Vector2 anchor, const std::string &key,
                     std::function<void()> action) {
-    return W::MakeButton(name, parent, anchor, {140, 60}, "button", key, "", std::move(action));
+    Button *button = W::MakeButton(name, parent, anchor, {96, 56}, "button", key, "", std::move(action));
+    if (Transform *label = button->transform()->Find("Text"))
+        label->gameObject()->GetComponent<Text>()->fontSize = 22;
+    return button;
 }
 
 ItemInveroryCells *Cell(int index, Transform *grid, EditMenu *edit, GeneralMenu *general) {
@@ -98,7 +102,7 @@ ItemInveroryCells *Cell(int index, Transform *grid, EditMenu *edit, GeneralMenu 
     W::AddImage(frame, "cell frame", {0.23922f, 0.44706f, 0.61961f, 1});
     cell->iconUI = frame->gameObject()->AddComponent<CanvasGroup>();
     Transform *body = frame->transform();
-    cell->icon = W::AddImage(W::Box("icon", body, {0.5f, 0.58f}, {170, 170}), "cell normal");
+    cell->icon = W::AddImage(W::Box("icon", body, {0.5f, 0.62f}, {150, 150}), "cell normal");
     cell->icon->raycastTarget = false;
     cell->textUsed = W::AddText(W::Box("used", body, {0.5f, 0.93f}, {300, 40}), 26, "market_gun_used",
                                 TextAnchor::MiddleCenter, Color::white())
@@ -125,16 +129,16 @@ ItemInveroryCells *Cell(int index, Transform *grid, EditMenu *edit, GeneralMenu 
         };
     };
     GameObject *equip =
-        SmallButton("equip btn", body, {0.27f, 0.17f}, "market_equip_button", call(&ItemInveroryCells::SelectedUse))
+        SmallButton("equip btn", body, {0.18f, 0.12f}, "market_equip_button", call(&ItemInveroryCells::SelectedUse))
             ->gameObject();
     GameObject *sell =
-        SmallButton("sell btn", body, {0.73f, 0.17f}, "market_sell_button", call(&ItemInveroryCells::TrySellGun))
+        SmallButton("sell btn", body, {0.82f, 0.12f}, "market_sell_button", call(&ItemInveroryCells::TrySellGun))
             ->gameObject();
-    GameObject *upgrade = SmallButton("upgrade btn", body, {0.5f, 0.05f}, "market_upgrade_button",
+    GameObject *upgrade = SmallButton("upgrade btn", body, {0.5f, 0.12f}, "market_upgrade_button",
                                       call(&ItemInveroryCells::DrawingGunUpgrade))
                               ->gameObject();
     GameObject *repair =
-        SmallButton("repair btn", body, {0.5f, 0.05f}, "market_repair_short", call(&ItemInveroryCells::TryRepairGun))
+        SmallButton("repair btn", body, {0.5f, 0.12f}, "market_repair_short", call(&ItemInveroryCells::TryRepairGun))
             ->gameObject();
     repair->SetActive(false);
     cell->FilledCell = {
@@ -189,10 +193,10 @@ void BuildInventory(Transform *editScreen, EditMenu *edit, GeneralMenu *general)
 }
 
 Text *PriceItem(const std::string &name, const std::string &label, Transform *parent, Vector2 anchor,
-                const char *sprite) {
+                const char *sprite, Color ink = W::Ink) {
     RectTransform *item = W::Box(name, parent, anchor, {300, 80});
     W::AddImage(W::Box("icon", item->transform(), {0.15f, 0.5f}, {64, 64}), sprite);
-    return W::AddText(W::Box(label, item->transform(), {0.65f, 0.5f}, {190, 80}), 44, "", TextAnchor::MiddleLeft);
+    return W::AddText(W::Box(label, item->transform(), {0.65f, 0.5f}, {190, 80}), 44, "", TextAnchor::MiddleLeft, ink);
 }
 
 // A window of two panels: the quote "shop APPLY" (shown first) and the result "notification APPLY". The
@@ -276,7 +280,8 @@ void BuildCounters(Transform *canvas, Transform *editScreen) {
     const char *names[] = {"paper", "glue", "gold", "drawings"};
     const char *sprites[] = {"price paper", "price glue", "price gold", "price paper"};
     for (int i = 0; i < 4; ++i)
-        lists[i]->push_back(PriceItem(names[i], "Text", bar->transform(), {0.125f + 0.25f * i, 0.5f}, sprites[i]));
+        lists[i]->push_back(
+            PriceItem(names[i], "Text", bar->transform(), {0.125f + 0.25f * i, 0.5f}, sprites[i], Color::white()));
 
     RectTransform *drawings = W::Box("drawings", editScreen, {0.5f, 0.93f}, {1040, 90});
     std::vector<Ref<Text>> *kinds[] = {
@@ -287,8 +292,8 @@ void BuildCounters(Transform *canvas, Transform *editScreen) {
         RectTransform *item =
             W::Box("B" + std::to_string(k + 1), drawings->transform(), {(k + 0.5f) / 6.0f, 0.5f}, {170, 90});
         W::AddImage(W::Box("icon", item->transform(), {0.25f, 0.5f}, {64, 64}), "gun " + std::to_string(k) + " 0");
-        kinds[k]->push_back(
-            W::AddText(W::Box("Text", item->transform(), {0.7f, 0.5f}, {100, 80}), 36, "", TextAnchor::MiddleLeft));
+        kinds[k]->push_back(W::AddText(W::Box("Text", item->transform(), {0.7f, 0.5f}, {100, 80}), 36, "",
+                                       TextAnchor::MiddleLeft, Color::white()));
     }
 }
 
