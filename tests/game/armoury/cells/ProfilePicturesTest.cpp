@@ -2,6 +2,7 @@
 
 #include "CellsFixture.h"
 #include "game/armoury/InvartoryOrifolWindow.h"
+#include "game/foundation/AssetManager.h"
 #include "ui/Image.h"
 #include "ui/SpriteRegistry.h"
 
@@ -68,5 +69,21 @@ TEST_F(ProfilePictures, TankAndPenPicturesAreChosenByIdAndAllThreeShown) {
     window.UpdateProfill(icons, tanks, pens);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "no tank picture 9"));
     EXPECT_EQ(icons[1]->sprite, tanks[2]);
+}
+} // namespace
+
+namespace {
+TEST_F(ProfilePictures, TheMenuPreviewWritesTheEquippedLoadoutForThePictures) {
+    GameObject::Create("AssetManager")->AddComponent<AssetManager>();
+    std::string gun = Grant({.itemId = "GrenadesGun", .tower1 = 2, .tower2 = 1, .bullet1 = 3, .premiumRange = 6});
+    Call("EquipeWeapon", {{"InstanceItemIDRemove", "none"}, {"InstanceItemIDEquipe", gun}});
+    OpenMenu();
+    ASSERT_NE(AssetManager::instance, nullptr);
+    const InvartoryOrifolWindow &profile = AssetManager::instance->InvartoryOrifolWindowClass;
+    EXPECT_EQ(profile.gunValue, 5);
+    EXPECT_EQ(profile.upGun, (std::array<int, 4>{2, 1, 3, 0}));
+    EXPECT_EQ(profile.premGun, (std::array<int, 3>{0, 0, 6}));
+    EXPECT_EQ(profile.TankValue, 0);
+    EXPECT_EQ(profile.penValue, 0);
 }
 } // namespace
