@@ -6,6 +6,7 @@
 #include "backend/Backend.h"
 #include "engine/Engine.h"
 #include "game/account/ProfileText.h"
+#include "game/armoury/GunCreateManager.h"
 #include "game/armoury/ItemInveroryCells.h"
 #include "game/foundation/StableConnectionSecure.h"
 #include "game/foundation/StaticVariables.h"
@@ -173,6 +174,8 @@ void LoadDataGun::GetPlayerInventory() {
                 hub->playerData_section.DurabilityWarning();
             Disarm();
             view.StateSlots();
+            if (GunCreateManager::instance)
+                GunCreateManager::instance->StateItemGunBasa();
             SwitchInventoryPanel(*menu, "invertory gun 1");
             menu->SendingSuccessful();
         },

@@ -8,6 +8,7 @@
 #include "game/scenes/AccountMenuParts.h"
 #include "game/scenes/FoundationScenes.h"
 #include "game/scenes/GarageMenuParts.h"
+#include "game/scenes/ResearchMenuParts.h"
 #include "game/scenes/SceneWidgets.h"
 #include "ui/Button.h"
 #include "ui/EventSystem.h"
@@ -109,6 +110,7 @@ void BuildInterfaceMenu() {
     }
     BuildAccountMenuParts(canvas->transform(), over->transform(), edit);
     BuildGarageMenuParts(canvas->transform(), over->transform(), edit);
+    BuildResearchMenuParts(canvas->transform(), edit);
     if (AttributesOfChanges *hub = FindObjectOfType<AttributesOfChanges>()) {
         hub->playerData_section.player_name.emplace_back(entry.name);
         Statistic &stats = hub->statistic_section;

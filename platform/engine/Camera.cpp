@@ -2,9 +2,19 @@
 
 #include "GameObject.h"
 #include "Screen.h"
+#include "Time.h"
 #include "World.h"
 
 Camera *Camera::main() {
+    // Overlays ask once per element per frame; the hierarchy is walked at most once a frame while the
+    // answer stays a live, enabled main camera.
+    static Camera *last = nullptr;
+    static std::weak_ptr<const void> lastToken;
+    static int lastFrame = -1;
+    if (last && lastFrame == Time::frameCount && !lastToken.expired() && !last->IsDestroying() &&
+        !last->gameObject()->IsDestroying() && last->enabled() && last->gameObject()->activeInHierarchy() &&
+        last->gameObject()->tag == "MainCamera")
+        return last;
     Camera *found = nullptr;
     World::Get().VisitHierarchy(
         [&](GameObject *go) {
@@ -18,6 +28,9 @@ Camera *Camera::main() {
             return true;
         },
         false);
+    last = found;
+    lastToken = found ? found->Token() : std::weak_ptr<const void>();
+    lastFrame = Time::frameCount;
     return found;
 }
 

@@ -94,3 +94,16 @@ void Component::ReceiveMessage(const std::string &method, const std::any &arg) {
 const std::vector<std::unique_ptr<Component>> &Component::ComponentsOf(const GameObject *go) {
     return go->Components();
 }
+
+bool Component::RecalledLookup(const GameObject *go, const void *key, void *&found) {
+    for (auto &[k, v] : go->lookups)
+        if (k == key) {
+            found = v;
+            return true;
+        }
+    return false;
+}
+
+void Component::RememberLookup(const GameObject *go, const void *key, void *found) {
+    go->lookups.emplace_back(key, found);
+}

@@ -14,6 +14,9 @@ class Transform;
 class Collider;
 struct Collision;
 
+// One address per component type: the key under which a game object remembers a lookup.
+template <class T> inline constexpr char componentKey = 0;
+
 // A piece of behaviour on a game object. Override the callbacks you need; the frame loop calls them
 // in the order documented in Engine.h.
 class Component : public Object {
@@ -32,9 +35,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // Reaching these means the class has none of its own: the frame loop stops calling them.
+    virtual void FixedUpdate() { idleFixedUpdate = true; }
+    virtual void Update() { idleUpdate = true; }
+    virtual void LateUpdate() { idleLateUpdate = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider *) {}
@@ -81,19 +85,36 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    // The first live component of type T on go. Per-frame code asks for the same few types again and
+    // again, and a dynamic_cast that fails compares type names, so each answer is remembered on the
+    // object until its components change.
+    template <class T> static T *FindComponent(const GameObject *go);
+    static bool RecalledLookup(const GameObject *go, const void *key, void *&found);
+    static void RememberLookup(const GameObject *go, const void *key, void *found);
+
     GameObject *owner = nullptr;
     bool enabledSelf = true;
     bool awoken = false;
     bool started = false;
     bool live = false; // OnEnable has been called and OnDisable not since
+    bool idleFixedUpdate = false, idleUpdate = false, idleLateUpdate = false;
     std::vector<std::pair<std::string, std::function<void(const std::any &)>>> messages;
 };
 
-template <class T> T* Component::GetComponent() const {
-    if (!owner)
-        return nullptr;
-    for (auto& c : ComponentsOf(owner))
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying())
-            return t;
-    return nullptr;
+template <class T> T *Component::FindComponent(const GameObject *go) {
+    void *hit = nullptr;
+    if (RecalledLookup(go, &componentKey<T>, hit))
+        return static_cast<T *>(hit);
+    T *found = nullptr;
+    for (auto &c : ComponentsOf(go))
+        if (auto *t = dynamic_cast<T *>(c.get()); t && !c->IsDestroying()) {
+            found = t;
+            break;
+        }
+    RememberLookup(go, &componentKey<T>, found);
+    return found;
+}
+
+template <class T> T *Component::GetComponent() const {
+    return owner ? FindComponent<T>(owner) : nullptr;
 }

@@ -33,12 +33,7 @@ public:
         Attach(std::move(comp));
         return raw;
     }
-    template <class T> T *GetComponent() const {
-        for (auto &c : components)
-            if (auto *t = dynamic_cast<T *>(c.get()); t && !c->IsDestroying())
-                return t;
-        return nullptr;
-    }
+    template <class T> T *GetComponent() const { return Component::FindComponent<T>(this); }
     template <class T> std::vector<T *> GetComponents() const {
         std::vector<T *> out;
         for (auto &c : components)
@@ -85,6 +80,7 @@ public:
 
 private:
     friend class World;
+    friend class Component;
     explicit GameObject(const std::string &name);
     void Attach(std::unique_ptr<Component> comp);
     template <class T> void CollectInChildren(std::vector<T *> &out, bool includeInactive) const {
@@ -102,5 +98,6 @@ private:
     bool activeFlag = true;
     bool activeInTree = true;
     Scene *ownerScene = nullptr;
+    // Remembered GetComponent answers by type key; emptied whenever a component comes or starts to go.
+    mutable std::vector<std::pair<const void *, void *>> lookups;
 };
-

@@ -32,12 +32,8 @@ World &World::Get() {
     return world;
 }
 
-void World::SafeCall(Component *c, const char *what, const std::function<void()> &fn) {
-    try {
-        fn();
-    } catch (const std::exception &e) {
-        Log::Error(TypeName(c) + "." + what + " on \"" + c->gameObject()->name + "\": " + e.what());
-    }
+void World::ReportFailure(Component *c, const char *what, const std::exception &e) {
+    Log::Error(TypeName(c) + "." + what + " on \"" + c->gameObject()->name + "\": " + e.what());
 }
 
 Scene *World::NewScene(const std::string &name, bool persistent) {
@@ -79,6 +75,7 @@ void World::Attach(GameObject *go, std::unique_ptr<Component> comp) {
     raw->owner = go;
     raw->name = go->name;
     go->components.push_back(std::move(comp));
+    go->lookups.clear();
     comps.push_back(raw);
     if (go->IsDestroying())
         raw->destroyRequested = true;
@@ -252,6 +249,8 @@ void World::RequestDestroy(Object *obj, float delaySeconds) {
         return;
     }
     obj->destroyRequested = true;
+    if (auto *c = dynamic_cast<Component *>(obj); c && c->gameObject())
+        c->gameObject()->lookups.clear();
     if (auto *go = dynamic_cast<GameObject *>(obj)) {
         std::vector<GameObject *> subtree;
         CollectSubtree(go, subtree);
@@ -304,6 +303,7 @@ void World::DestroyObjects(const std::vector<Object *> &targets) {
 
     for (Component *c : dying) {
         c->destroyRequested = true;
+        c->gameObject()->lookups.clear();
         DisableComponent(c);
         StopAllRoutines(c);
         CancelInvoke(c, nullptr);
@@ -320,6 +320,7 @@ void World::DestroyObjects(const std::vector<Object *> &targets) {
     for (Component *c : loneComps) {
         c->life.reset();
         auto &list = c->gameObject()->components;
+        c->gameObject()->lookups.clear();
         list.erase(std::remove_if(list.begin(), list.end(), [c](auto &p) { return p.get() == c; }), list.end());
     }
     for (GameObject *top : tops) {
@@ -419,7 +420,7 @@ void World::FixedUpdatePass() {
     size_t n = comps.size();
     for (size_t i = 0; i < n && i < comps.size(); ++i) {
         Component *c = comps[i];
-        if (c->live && c->started && !Destroying(c))
+        if (c->live && c->started && !c->idleFixedUpdate && !Destroying(c))
             SafeCall(c, "FixedUpdate", [c] { c->FixedUpdate(); });
     }
 }
@@ -428,7 +429,7 @@ void World::UpdatePass() {
     size_t n = comps.size();
     for (size_t i = 0; i < n && i < comps.size(); ++i) {
         Component *c = comps[i];
-        if (c->live && c->started && !Destroying(c))
+        if (c->live && c->started && !c->idleUpdate && !Destroying(c))
             SafeCall(c, "Update", [c] { c->Update(); });
     }
 }
@@ -437,7 +438,7 @@ void World::LateUpdatePass() {
     size_t n = comps.size();
     for (size_t i = 0; i < n && i < comps.size(); ++i) {
         Component *c = comps[i];
-        if (c->live && c->started && !Destroying(c))
+        if (c->live && c->started && !c->idleLateUpdate && !Destroying(c))
             SafeCall(c, "LateUpdate", [c] { c->LateUpdate(); });
     }
 }

@@ -76,7 +76,14 @@ public:
     void Clear();
 
     // Runs one callback of a component, turning an escaping exception into a logged error.
-    static void SafeCall(Component *c, const char *what, const std::function<void()> &fn);
+    template <class F> static void SafeCall(Component *c, const char *what, F &&fn) {
+        try {
+            fn();
+        } catch (const std::exception &e) {
+            ReportFailure(c, what, e);
+        }
+    }
+    static void ReportFailure(Component *c, const char *what, const std::exception &e);
 
 private:
     struct RoutineEntry {

@@ -275,15 +275,15 @@ PhysicsWorld::~PhysicsWorld() {
 
 Rigidbody *PhysicsWorld::FindOwner(const Collider *c) {
     for (const Transform *t = c->transform(); t; t = t->parent())
-        for (auto &comp : t->gameObject()->Components())
-            if (auto *rb = dynamic_cast<Rigidbody *>(comp.get()); rb && rb->proxy)
-                return rb;
+        if (auto *rb = t->gameObject()->GetComponent<Rigidbody>(); rb && rb->proxy)
+            return rb;
     return nullptr;
 }
 
 void PhysicsWorld::Register(Collider *c) {
     if (c->proxy)
         return;
+    structureChanged = true;
     auto cp = std::make_unique<ColliderProxy>();
     cp->collider = c;
     c->proxy = cp.get();
@@ -295,6 +295,7 @@ void PhysicsWorld::Unregister(Collider *c) {
     if (!cp)
         return;
     c->proxy = nullptr;
+    structureChanged = true;
     if (cp->body)
         DestroyBody(*cp->body);
     DropOwnObject(*cp);
@@ -322,6 +323,7 @@ void PhysicsWorld::Unregister(Collider *c) {
 void PhysicsWorld::Register(Rigidbody *rb) {
     if (rb->proxy)
         return;
+    structureChanged = true;
     auto b = std::make_unique<BodyProxy>();
     b->rb = rb;
     rb->proxy = b.get();
@@ -333,6 +335,7 @@ void PhysicsWorld::Unregister(Rigidbody *rb) {
     if (!b)
         return;
     rb->proxy = nullptr;
+    structureChanged = true;
     DestroyBody(*b);
     bodies.erase(std::find_if(bodies.begin(), bodies.end(), [b](auto &p) { return p.get() == b; }));
 }
@@ -376,6 +379,7 @@ void PhysicsWorld::Sync() {
         SyncBody(*b);
     for (auto &cp : colliders)
         SyncCollider(*cp);
+    structureChanged = false;
 }
 
 void PhysicsWorld::SyncBody(BodyProxy &b) {
@@ -591,7 +595,13 @@ void PhysicsWorld::Refilter() {
 }
 
 btRigidBody *PhysicsWorld::BodyOf(const Rigidbody *rb) {
-    Sync();
+    // Forces and velocity reads come many times a step: a body that exists, is still dynamic and has not
+    // been moved by its transform is up to date without a sync of the whole world. Anything else about
+    // it that changed is caught by the sync before the next step.
+    const BodyProxy *b = rb->proxy;
+    if (structureChanged || !b || !b->body || rb->isKinematic || rb->transform()->position() != b->writtenPos ||
+        rb->transform()->rotation() != b->writtenRot)
+        Sync();
     return rb->proxy ? rb->proxy->body.get() : nullptr;
 }
 

@@ -99,14 +99,20 @@ Rect RectTransform::ParentRect() const {
 Rect RectTransform::rect() const {
     if (auto *c = gameObject()->GetComponent<Canvas>(); c && c->isRootCanvas())
         return c->rootRect();
-    Rect p = ParentRect();
+    return RectIn(ParentRect());
+}
+
+Rect RectTransform::RectIn(const Rect &p) const {
     float w = p.width * (anchorMaxValue.x - anchorMinValue.x) + sizeDeltaValue.x;
     float h = p.height * (anchorMaxValue.y - anchorMinValue.y) + sizeDeltaValue.y;
     return {-pivotValue.x * w, -pivotValue.y * h, w, h};
 }
 
 Vector2 RectTransform::AnchorReference() const {
-    Rect p = ParentRect();
+    return AnchorReferenceIn(ParentRect());
+}
+
+Vector2 RectTransform::AnchorReferenceIn(const Rect &p) const {
     float ax = Mathf::LerpUnclamped(anchorMinValue.x, anchorMaxValue.x, pivotValue.x);
     float ay = Mathf::LerpUnclamped(anchorMinValue.y, anchorMaxValue.y, pivotValue.y);
     return {p.x + p.width * ax, p.y + p.height * ay};
@@ -114,9 +120,15 @@ Vector2 RectTransform::AnchorReference() const {
 
 void RectTransform::Sync() const {
     Vector3 lp = transform()->localPosition();
+    if (placed && Vector2(lp.x, lp.y) != lastWritten)
+        SyncIn(ParentRect());
+}
+
+void RectTransform::SyncIn(const Rect &parent) const {
+    Vector3 lp = transform()->localPosition();
     Vector2 now(lp.x, lp.y);
     if (placed && now != lastWritten) {
-        anchoredPos = now - AnchorReference();
+        anchoredPos = now - AnchorReferenceIn(parent);
         lastWritten = now;
     }
 }
@@ -124,23 +136,41 @@ void RectTransform::Sync() const {
 void RectTransform::Layout() {
     if (auto *c = gameObject()->GetComponent<Canvas>(); c && c->isRootCanvas())
         return; // a root canvas is placed by the scene, not by a parent rectangle
-    Sync();
-    Vector2 p = AnchorReference() + anchoredPos;
+    LayoutIn(ParentRect());
+}
+
+void RectTransform::LayoutIn(const Rect &parent) {
+    SyncIn(parent);
+    Vector2 p = AnchorReferenceIn(parent) + anchoredPos;
     Vector3 lp = transform()->localPosition();
-    transform()->SetLocalPosition(Vector3(p.x, p.y, lp.z));
+    if (lp.x != p.x || lp.y != p.y)
+        transform()->SetLocalPosition(Vector3(p.x, p.y, lp.z));
     lastWritten = p;
     placed = true;
 }
 
 void RectTransform::LayoutTree() {
-    Layout();
+    LayoutTreeIn(ParentRect());
+}
+
+void RectTransform::LayoutTreeIn(const Rect &parent) {
+    Rect own;
+    if (auto *c = gameObject()->GetComponent<Canvas>(); c && c->isRootCanvas()) {
+        own = c->rootRect();
+    } else {
+        LayoutIn(parent);
+        own = RectIn(parent);
+    }
+    // A plain object in between passes on this rectangle's size, centred on itself.
+    Vector2 s = own.size();
+    Rect centred{-s.x * 0.5f, -s.y * 0.5f, s.x, s.y};
     for (Transform *child : transform()->Children()) {
         if (auto *rt = child->gameObject()->GetComponent<RectTransform>())
-            rt->LayoutTree();
+            rt->LayoutTreeIn(own);
         else
             for (Transform *grand : child->Children())
                 if (auto *g = grand->gameObject()->GetComponent<RectTransform>())
-                    g->LayoutTree();
+                    g->LayoutTreeIn(centred);
     }
 }
 

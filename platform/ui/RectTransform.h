@@ -68,6 +68,13 @@ private:
     void Layout();
     void Sync() const;
     Vector2 AnchorReference() const;
+    // The same, given the rectangle this element is laid out in, so a tree walk passes it down
+    // instead of climbing to the root again for every element.
+    void LayoutIn(const Rect &parent);
+    void SyncIn(const Rect &parent) const;
+    Vector2 AnchorReferenceIn(const Rect &parent) const;
+    Rect RectIn(const Rect &parent) const;
+    void LayoutTreeIn(const Rect &parent);
     // The rectangle of whatever this element is laid out in, in the parent's space.
     Rect ParentRect() const;
 

@@ -334,9 +334,21 @@ nlohmann::json BackendService::UpdateUserData(const AccountRecord &caller, const
         if (!value.is_string() || value.get_ref<const std::string &>().size() > MaxValueLength)
             Invalid("user data '" + key + "' must be a text of at most " + std::to_string(MaxValueLength) + " bytes");
     }
-    SqliteTransaction transaction(store.Database());
+    std::map<std::string, std::string> values;
     for (const auto &[key, value] : data.items())
-        store.SetUserData(caller.seq, key, value.get<std::string>(), isPublic, now);
+        values[key] = value.get<std::string>();
+    SqliteTransaction transaction(store.Database());
+    if (!functions.WriteChecks().empty()) {
+        ServerFunctionContext context(store, caller, now);
+        try {
+            for (const auto &check : functions.WriteChecks())
+                check(context, values);
+        } catch (const FunctionArgumentError &e) {
+            Invalid(e.what());
+        }
+    }
+    for (const auto &[key, value] : values)
+        store.SetUserData(caller.seq, key, value, isPublic, now);
     transaction.Commit();
     return json::object();
 }

@@ -49,6 +49,16 @@ TEST(CameraProjection, WorldToScreenAndBack) {
     go->tag = "MainCamera";
     auto *cam = go->AddComponent<Camera>();
     EXPECT_EQ(Camera::main(), cam);
+    // Within one frame the answer follows a main camera that is switched off or goes.
+    GameObject *other = GameObject::Create("Second Camera");
+    other->tag = "MainCamera";
+    auto *second = other->AddComponent<Camera>();
+    cam->SetEnabled(false);
+    EXPECT_EQ(Camera::main(), second);
+    Object::Destroy(other);
+    EXPECT_EQ(Camera::main(), nullptr);
+    cam->SetEnabled(true);
+    EXPECT_EQ(Camera::main(), cam);
     EXPECT_NEAR(cam->aspect(), 0.5625f, 1e-5f);
     // A point straight ahead is in the middle of the screen.
     Vector3 s = cam->WorldToScreenPoint({0, 0, 10});

@@ -199,3 +199,27 @@ TEST_F(Lifecycle, ResetHooksRunAfterObjectsGoAndStayRegistered) {
     EXPECT_EQ(runs, 2);
     EXPECT_EQ(objectsAtHook, 0u);
 }
+
+namespace {
+struct Shape : Component {};
+struct Square : Shape {};
+} // namespace
+
+// Lookups are remembered per object, so each change of its components must show at once.
+TEST_F(Lifecycle, ComponentLookupFollowsAddAndDestroyWithinTheFrame) {
+    GameObject *go = GameObject::Create("thing");
+    EXPECT_EQ(go->GetComponent<Shape>(), nullptr);
+    Square *first = go->AddComponent<Square>();
+    EXPECT_EQ(go->GetComponent<Shape>(), first);
+    EXPECT_EQ(first->GetComponent<Square>(), first);
+    Object::Destroy(first);
+    EXPECT_EQ(go->GetComponent<Shape>(), nullptr);
+    Square *second = go->AddComponent<Square>();
+    EXPECT_EQ(go->GetComponent<Shape>(), second);
+    Engine::RunFrames(1);
+    EXPECT_EQ(go->GetComponent<Square>(), second);
+    EXPECT_EQ(go->GetComponents<Shape>().size(), 1u);
+    Object::Destroy(second, 0.5f);
+    Engine::RunFor(1.0f);
+    EXPECT_EQ(go->GetComponent<Shape>(), nullptr);
+}

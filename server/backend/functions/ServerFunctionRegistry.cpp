@@ -35,3 +35,9 @@ void ServerFunctionRegistry::SetAccountSetup(AccountSetup setup) {
         throw std::logic_error("the account setup is registered twice");
     accountSetup = std::move(setup);
 }
+
+void ServerFunctionRegistry::AddUserDataWriteCheck(UserDataWriteCheck check) {
+    if (!check)
+        throw std::logic_error("an empty user-data write check");
+    writeChecks.push_back(std::move(check));
+}

@@ -29,9 +29,18 @@ public:
     void SetAccountSetup(AccountSetup setup);
     const AccountSetup &Setup() const { return accountSetup; }
 
+    // Looks at a client's direct user-data write inside its transaction, before it is stored: it may change
+    // the values in `data`, write server-kept keys through the context, or refuse the whole write by
+    // throwing FunctionArgumentError (answered InvalidRequest, nothing stored).
+    using UserDataWriteCheck =
+        std::function<void(ServerFunctionContext &context, std::map<std::string, std::string> &data)>;
+    void AddUserDataWriteCheck(UserDataWriteCheck check);
+    const std::vector<UserDataWriteCheck> &WriteChecks() const { return writeChecks; }
+
     static bool ValidName(const std::string &name);
 
 private:
     std::map<std::string, ServerFunction> functions;
     AccountSetup accountSetup;
+    std::vector<UserDataWriteCheck> writeChecks;
 };

@@ -6,5 +6,6 @@ void RegisterServerFunctions(ServerFunctionRegistry &registry) {
     // The subsystems' Register...Functions(registry) calls go here.
     RegisterAccountFunctions(registry);
     RegisterBattleFunctions(registry);
+    RegisterResearchFunctions(registry);
     RegisterInventoryFunctions(registry);
 }

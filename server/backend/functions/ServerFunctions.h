@@ -8,4 +8,5 @@ class ServerFunctionRegistry;
 void RegisterServerFunctions(ServerFunctionRegistry &registry);
 void RegisterAccountFunctions(ServerFunctionRegistry &registry);
 void RegisterBattleFunctions(ServerFunctionRegistry &registry);
+void RegisterResearchFunctions(ServerFunctionRegistry &registry);
 void RegisterInventoryFunctions(ServerFunctionRegistry &registry);

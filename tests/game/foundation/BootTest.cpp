@@ -25,6 +25,8 @@ protected:
         Screen::SetResolution(1080, 1920);
         AudioListener::volume = 1.0f;
         SaveManager::globals = GlobalsVar();
+        // The first-run path opens the offline tutorial room; the relay client outlives the engine.
+        Relay::Client().SetOfflineMode(false);
     }
     // A start of the application, as the game program makes it.
     void StartApplication() {

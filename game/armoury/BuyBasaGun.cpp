@@ -1,0 +1,172 @@
+#include "game/armoury/BuyBasaGun.h"
+
+#include "backend/Backend.h"
+#include "engine/Engine.h"
+#include "game/armoury/GunCreateManager.h"
+#include "game/foundation/SoundManagerUI.h"
+#include "game/foundation/StableConnectionSecure.h"
+#include "game/foundation/StaticVariables.h"
+#include "game/menus/AttributesOfChanges.h"
+#include "game/menus/EditMenu.h"
+#include "game/services/AnalyticsManager.h"
+#include "ui/InputField.h"
+
+namespace {
+void Arm() {
+    if (StableConnectionSecure::instance)
+        StableConnectionSecure::instance->StartTimeOutListening();
+}
+
+void Disarm() {
+    if (StableConnectionSecure::instance)
+        StableConnectionSecure::instance->StopTimeOutListening();
+}
+
+void Play(const std::string &code) {
+    if (SoundManagerUI::instance)
+        SoundManagerUI::instance->PlayAudioEvent(code);
+}
+} // namespace
+
+void BuyBasaGun::StoreCurrencies(const InventoryResult &inventory, int &position) {
+    for (const CurrencyBalance &balance : inventory.virtualCurrency) {
+        if (position < 0 || position >= StaticVariables::CurrencyCount) {
+            Log::Warning("More currencies in the inventory than counters; the rest are left out");
+            break;
+        }
+        StaticVariables::currency_virtual[static_cast<size_t>(position++)] = balance.amount;
+    }
+}
+
+void BuyBasaGun::CreateGun() {
+    GunCreateManager *manager = GunCreateManagerCS.get();
+    if (!manager || !GunCreateManager::IsKind(manager->IndexItem))
+        return;
+    size_t k = static_cast<size_t>(manager->IndexItem);
+    item_id = manager->ID_item;
+    name_gun = manager->nameNewGun ? manager->nameNewGun->text() : std::string();
+    pr_pa = std::to_string(StaticVariables::Price_BasaGun_PA[k]);
+    pr_gl = std::to_string(StaticVariables::Price_BasaGun_GL[k]);
+    manager->StartSuccessful();
+    Arm();
+    Ref<GunCreateManager> owner(manager);
+    Backend::Client().ExecuteFunction(
+        "CreateWeapon",
+        {{"ItemId", item_id}, {"GunName", name_gun}, {"Durability", "8"}, {"GluePrice", pr_gl}, {"PaperPrice", pr_pa}},
+        [owner](const FunctionResult &answer) {
+            for (const std::string &line : answer.logs)
+                Log::Info(line);
+            std::string status = GunCreateManager::StatusOf(answer);
+            Log::Info("FULL RESULT: " + status);
+            EditMenu *edit = owner->EditMenuCS.get();
+            if (status == "GOOD") {
+                Disarm();
+                Arm();
+                Backend::Client().UpdateStatistics(
+                    {{"GunsMade", StaticVariables::GunsMade + 1}},
+                    [owner] {
+                        StaticVariables::GunsMade += 1;
+                        if (AttributesOfChanges *hub = FindObjectOfType<AttributesOfChanges>())
+                            hub->statistic_section.LoadText();
+                        Log::Info("Success update GunsMade");
+                        owner->BuyBasaGunClass.ReadInventoryAfterCreation();
+                    },
+                    [owner](const BackendError &e) {
+                        Log::Error("Error update GunsMade " + std::to_string(e.code));
+                        if (EditMenu *menu = owner->EditMenuCS.get()) {
+                            menu->SendingSuccessful();
+                            menu->MassageNotifocationArray(5);
+                        }
+                    },
+                    owner->Guard());
+                Play("13,0");
+                if (AnalyticsManager::instance)
+                    AnalyticsManager::instance->BuyWeapon(owner->BuyBasaGunClass.item_id);
+            } else if (status == "MONEY_PROBLEM" || status == "OTHER_PROBLEM") {
+                Disarm();
+                Play("3,0");
+                if (edit)
+                    edit->MassageNotifocationArray(status == "MONEY_PROBLEM" ? 4 : 5);
+                owner->SendingSuccessful();
+            }
+        },
+        [owner](const BackendError &e) { owner->OnLoginFailure(e); }, manager->Guard());
+}
+
+// The watchdog is one timer: it is armed for this read only after the statistic's answer has disarmed it,
+// and the slot reload arms it again only after this read's answer has disarmed it.
+void BuyBasaGun::ReadInventoryAfterCreation() {
+    Ref<GunCreateManager> owner = GunCreateManagerCS;
+    Arm();
+    Backend::Client().GetUserInventory(
+        [owner](const InventoryResult &inventory) {
+            BuyBasaGun &self = owner->BuyBasaGunClass;
+            self.StoreCurrencies(inventory, self.count_currency);
+            Disarm();
+            self.name_gun.clear();
+            self.pr_pa.clear();
+            self.pr_gl.clear();
+            self.item_id.clear();
+            self.count_currency = 0;
+            if (EditMenu *edit = owner->EditMenuCS.get()) {
+                edit->ChoseBasaOpen(0);
+                edit->LoadDataGunClass.GetPlayerData();
+            }
+        },
+        [owner](const BackendError &e) { owner->OnLoginFailure(e); }, owner->Guard());
+}
+
+int BuyBasaGun::goldPrice() const {
+    const GunCreateManager *manager = GunCreateManagerCS.get();
+    int rest = manager ? manager->timeOpenCount - manager->result_time : 0;
+    float x = static_cast<float>(rest) / 600.0f;
+    return x < 1.0f ? 1 : static_cast<int>(x);
+}
+
+void BuyBasaGun::ReduceInvestigateTime() {
+    GunCreateManager *manager = GunCreateManagerCS.get();
+    if (!manager)
+        return;
+    manager->StartSuccessful();
+    Arm();
+    Ref<GunCreateManager> owner(manager);
+    Backend::Client().ExecuteFunction(
+        "ReduceInvestigateTime", {{"GoldPrice", std::to_string(goldPrice())}, {"NewTime", "-100000"}},
+        [owner](const FunctionResult &answer) {
+            std::string status = GunCreateManager::StatusOf(answer);
+            Log::Info("FULL RESULT: " + status);
+            if (status == "GOOD") {
+                owner->result_time = owner->timeOpenCount;
+                Disarm();
+                owner->BuyBasaGunClass.count_currency_time_gold = 0;
+                Arm();
+                Backend::Client().GetUserInventory(
+                    [owner](const InventoryResult &inventory) {
+                        BuyBasaGun &self = owner->BuyBasaGunClass;
+                        self.StoreCurrencies(inventory, self.count_currency_time_gold);
+                        self.count_currency_time_gold = 0;
+                        if (EditMenu *edit = owner->EditMenuCS.get()) {
+                            edit->ChoseBasaOpen(0);
+                            edit->SendingSuccessful();
+                        }
+                        Disarm();
+                    },
+                    [owner](const BackendError &e) {
+                        if (EditMenu *edit = owner->EditMenuCS.get())
+                            edit->OnLoginFailure(e);
+                    },
+                    owner->Guard());
+            } else if (status == "MONEY_PROBLEM") {
+                Play("3,0");
+                // The shop's info panel tells the player and opens the shop; the wait overlay must not
+                // stay over it with the watchdog disarmed.
+                owner->SendingSuccessful();
+                Disarm();
+            }
+        },
+        [owner](const BackendError &) {
+            if (EditMenu *edit = owner->EditMenuCS.get())
+                edit->SendingSuccessful();
+        },
+        manager->Guard());
+}
