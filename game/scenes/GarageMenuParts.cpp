@@ -24,7 +24,8 @@
 using W = SceneWidgets;
 
 namespace {
-constexpr float CellSize = 320.0f;
+constexpr float CellSize = 300.0f;
+constexpr float CellGap = 16.0f;
 
 // Places the cells of the inventory grid by their sibling order, three to a row, so that a cell moved
 // to the end of its siblings shows last.
@@ -33,8 +34,8 @@ public:
     void LateUpdate() override {
         for (int i = 0; i < transform()->childCount(); ++i)
             if (RectTransform *cell = RectTransform::Of(transform()->GetChild(i)->gameObject()))
-                cell->SetAnchoredPosition({(static_cast<float>(i % 3) - 1.0f) * (CellSize + 20.0f),
-                                           (1.0f - static_cast<float>(i / 3)) * (CellSize + 20.0f)});
+                cell->SetAnchoredPosition({(static_cast<float>(i % 3) - 1.0f) * (CellSize + CellGap),
+                                           (1.0f - static_cast<float>(i / 3)) * (CellSize + CellGap)});
     }
 };
 
@@ -179,9 +180,9 @@ Animator *FadeAnimator(GameObject *go, const char *dim, const char *shown) {
 void BuildInventory(Transform *editScreen, EditMenu *edit, GeneralMenu *general) {
     SlotController &view = edit->SlotControllerClass;
     RegisterPictures(view);
-    RectTransform *panel = W::Box("inventory", editScreen, {0.5f, 0.45f}, {1040, 1100});
+    RectTransform *panel = W::Box("inventory", editScreen, {0.5f, 0.65f}, {1040, 960});
     view.invertorySwitch = FadeAnimator(panel->gameObject(), "invertory gun 0", "invertory gun 1");
-    RectTransform *grid = W::Box("cells", panel->transform(), {0.5f, 0.5f}, {1040, 1040});
+    RectTransform *grid = W::Box("cells", panel->transform(), {0.5f, 0.5f}, {1040, 960});
     grid->gameObject()->AddComponent<GarageCellGrid>();
     ItemControllScrollLoop *scroll = panel->gameObject()->AddComponent<ItemControllScrollLoop>();
     view.ItemInveroryCellsCS.clear();
