@@ -1,5 +1,6 @@
 #include "game/armoury/ItemInveroryCells.h"
 
+#include <cctype>
 #include <optional>
 
 #include "backend/Backend.h"

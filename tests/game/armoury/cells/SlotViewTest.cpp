@@ -3,6 +3,7 @@
 #include "CellsFixture.h"
 #include "game/foundation/StaticVariables.h"
 #include "game/menus/EditMenu.h"
+#include "ui/Animator.h"
 #include "ui/CanvasGroup.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
@@ -189,5 +190,22 @@ TEST_F(SlotView, TheRepairButtonIsLeftAloneWhenTheCellLacksOne) {
     cell->SetActivePerairButton(shown ? 0 : 1);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Repair Button and Upgrade Button did not found"));
     EXPECT_EQ(repair->activeSelf(), shown);
+}
+} // namespace
+
+namespace {
+TEST_F(SlotView, TheInventoryPanelFadesOutForTheReloadAndBackInAfterIt) {
+    Animator *panel = view->invertorySwitch.get();
+    ASSERT_NE(panel, nullptr);
+    auto state = [&] {
+        return panel->IsInTransition(0) ? panel->GetNextAnimatorStateInfo(0).name
+                                        : panel->GetCurrentAnimatorStateInfo(0).name;
+    };
+    game.client->SetLatency(0.5);
+    menu->LoadDataGunClass.GetPlayerData();
+    Engine::RunFrames(2);
+    EXPECT_EQ(state(), "invertory gun 0");
+    Engine::RunUntil([&] { return !menu->blankWindow->activeSelf(); }, 5.0f);
+    EXPECT_EQ(state(), "invertory gun 1");
 }
 } // namespace
