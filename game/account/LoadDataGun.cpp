@@ -8,20 +8,15 @@
 #include "game/account/ProfileText.h"
 #include "game/armoury/GunCreateManager.h"
 #include "game/armoury/GunUpgrade.h"
+#include "game/armoury/ItemInveroryCells.h"
 #include "game/foundation/SaveManager.h"
 #include "game/foundation/StableConnectionSecure.h"
 #include "game/foundation/StaticVariables.h"
 #include "game/menus/AttributesOfChanges.h"
 #include "game/menus/EditMenu.h"
+#include "ui/Animator.h"
 
 namespace {
-// One weapon item as the slots hold it.
-struct SlotData {
-    std::string idGun, nameGun, UsedGun, nameItemBasaGun;
-    int currentDurability = 0, maxDurability = 0, upTower1 = 0, upTower2 = 0, upBullet1 = 0, upBullet2 = 0;
-    int premiumDamage = 0, premiumRange = 0, premiumRateOfFire = 0;
-};
-
 void Arm() {
     if (StableConnectionSecure::instance)
         StableConnectionSecure::instance->StartTimeOutListening();
@@ -32,8 +27,13 @@ void Disarm() {
         StableConnectionSecure::instance->StopTimeOutListening();
 }
 
-// Nothing, logged, when a key is missing or a number unreadable: the reload stops before it writes a slot.
-std::optional<SlotData> ReadItem(const ItemInstance &item) {
+void SwitchInventoryPanel(EditMenu &menu, const char *state) {
+    if (Animator *panel = menu.SlotControllerClass.invertorySwitch.get())
+        panel->CrossFade(state, 0.1f);
+}
+} // namespace
+
+std::optional<LoadDataGun::SlotData> LoadDataGun::ReadItem(const ItemInstance &item) {
     SlotData slot;
     slot.idGun = item.instanceId;
     slot.nameItemBasaGun = item.itemId;
@@ -69,7 +69,7 @@ std::optional<SlotData> ReadItem(const ItemInstance &item) {
     return slot;
 }
 
-void Store(size_t k, const SlotData &slot) {
+void LoadDataGun::Store(size_t k, const SlotData &slot) {
     StaticVariables::idGun[k] = slot.idGun;
     StaticVariables::nameGun[k] = slot.nameGun;
     StaticVariables::UsedGun[k] = slot.UsedGun;
@@ -84,7 +84,6 @@ void Store(size_t k, const SlotData &slot) {
     StaticVariables::premiumRange[k] = slot.premiumRange;
     StaticVariables::premiumRateOfFire[k] = slot.premiumRateOfFire;
 }
-} // namespace
 
 void LoadDataGun::GetPlayerData() {
     if (!EditMenuClass) {
@@ -92,6 +91,7 @@ void LoadDataGun::GetPlayerData() {
         return;
     }
     countItemGun = 0;
+    SwitchInventoryPanel(*EditMenuClass, "invertory gun 0");
     EditMenuClass->StartSuccessful();
     Arm();
     Ref<EditMenu> menu = EditMenuClass;
@@ -127,9 +127,15 @@ void LoadDataGun::GetPlayerData() {
 }
 
 void LoadDataGun::clearVatibles() {
+    if (EditMenuClass)
+        for (const Ref<ItemInveroryCells> &cell : EditMenuClass->SlotControllerClass.ItemInveroryCellsCS)
+            if (cell)
+                cell->clearUsedGun();
     StaticVariables::nameItemBasaGun.fill("");
     StaticVariables::nameGun.fill("");
     countItemGun = 0;
+    if (EditMenuClass)
+        EditMenuClass->SlotControllerClass.countPrGun = 0;
 }
 
 void LoadDataGun::GetPlayerInventory() {
@@ -152,18 +158,29 @@ void LoadDataGun::GetPlayerInventory() {
                 slots.push_back(*slot);
             }
             self.clearVatibles();
+            SlotController &view = menu->SlotControllerClass;
             for (const SlotData &slot : slots) {
                 if (!StaticVariables::IsSlot(self.countItemGun))
                     break;
-                Store(static_cast<size_t>(self.countItemGun++), slot);
+                size_t k = static_cast<size_t>(self.countItemGun++);
+                Store(k, slot);
+                if (slot.premiumDamage > 0 || slot.premiumRange > 0 || slot.premiumRateOfFire > 0) {
+                    if (k < view.ItemInveroryCellsCS.size() && view.ItemInveroryCellsCS[k]) {
+                        view.ItemInveroryCellsCS[k]->b_premium = true;
+                        view.ItemInveroryCellsCS[k]->transform()->SetSiblingIndex(StaticVariables::SlotCount - 1);
+                    }
+                    ++view.countPrGun;
+                }
             }
             Disarm();
             AttributesOfChanges *hub = FindObjectOfType<AttributesOfChanges>();
             if (hub)
                 hub->playerData_section.DurabilityWarning();
             menu->StateEditGunsUI(true);
+            view.StateSlots();
             if (GunCreateManager::instance)
                 GunCreateManager::instance->StateItemGunBasa();
+            SwitchInventoryPanel(*menu, "invertory gun 1");
             GlobalsVar &flags = SaveManager::globals;
             if (hub && !flags.TUTORIAL_STEP_0) {
                 hub->PressedMenuTutorial(1);

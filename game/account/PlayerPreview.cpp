@@ -65,6 +65,8 @@ void PlayerPreview::LoadPlayerData() {
                 return;
             }
             assets->currentBaseTowerType = TowerBaseType::None;
+            InvartoryOrifolWindow &profile = assets->InvartoryOrifolWindowClass;
+            profile.gunValue = 0;
             for (const ItemInstance &item : inventory.items) {
                 auto equipped = item.customData.find("equiped");
                 if (equipped == item.customData.end() || equipped->second != "true")
@@ -88,6 +90,9 @@ void PlayerPreview::LoadPlayerData() {
                 assets->currentPremiumDamage = *damage;
                 assets->currentPremiumRateOfFire = *rate;
                 assets->currentPremiumRange = *range;
+                profile.gunValue = static_cast<int>(assets->currentBaseTowerType);
+                profile.upGun = {*tower1, *tower2, *bullet1, *bullet2};
+                profile.premGun = {*damage, *rate, *range};
                 break;
             }
             Disarm();
@@ -109,6 +114,8 @@ void PlayerPreview::LoadTankTypeAndPen() {
                 return;
             AssetManager::instance->SetTankTypeAndLevelByIndex(*tankIndex);
             AssetManager::instance->currentPen = AssetManager::instance->GetPen(*penIndex);
+            AssetManager::instance->InvartoryOrifolWindowClass.TankValue = *tankIndex;
+            AssetManager::instance->InvartoryOrifolWindowClass.penValue = *penIndex;
             self->penNum = *penIndex;
             Disarm();
             self->SuccesfullLoaded();

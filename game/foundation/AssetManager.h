@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "game/armoury/InvartoryOrifolWindow.h"
 #include "game/foundation/LoadoutTypes.h"
 #include "ui/Sprite.h"
 
@@ -47,6 +48,7 @@ public:
     std::string currentPen; // a pen template name; empty until one is chosen
     // Copied from the main menu the first time it is active; empty before.
     std::vector<SpritePtr> avatarSprites;
+    InvartoryOrifolWindow InvartoryOrifolWindowClass;
 
     void Awake() override;
     void Update() override;

@@ -11,6 +11,7 @@ void StaticVariables::ResetToInitialValues() {
     region_name.clear();
     visible.fill(1);
     open_cells = 0;
+    itemGun = 0;
     open_basagun = 0;
     playerVersion = 0.0f;
     collectionsGun.fill(0);

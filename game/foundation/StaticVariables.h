@@ -20,6 +20,7 @@ public:
     static inline std::string region_name;
     static inline std::array<int, SlotCount> visible{1, 1, 1, 1, 1, 1, 1, 1, 1};
     static inline int open_cells = 0;
+    static inline int itemGun = 0; // items in the last inventory read of the upgrade screen
     static inline int open_basagun = 0;
     static inline float playerVersion = 0.0f;
     static inline std::array<int, CollectionCount> collectionsGun{};

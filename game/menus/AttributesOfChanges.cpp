@@ -38,6 +38,11 @@ void MoveTo(const Ref<Transform> &frame, const Ref<Transform> &target) {
 } // namespace
 
 void AttributesOfChanges::Start() {
+    paper_section.LoadText();
+    glue_section.LoadText();
+    gold_section.LoadText();
+    drawing_section.LoadText();
+    drawing_section.Amount_of_drawings();
     playerData_section.LoadText();
     statistic_section.LoadText();
     statistic_section.LoadModeGame();

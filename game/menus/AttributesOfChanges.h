@@ -8,6 +8,10 @@
 #include "game/account/PlayerDataAll.h"
 #include "game/account/Statistic.h"
 #include "game/menus/TutorialMenu.h"
+#include "game/armoury/CurrencyDrawing.h"
+#include "game/armoury/CurrencyGlue.h"
+#include "game/armoury/CurrencyGold.h"
+#include "game/armoury/CurrencyPaper.h"
 
 class GameObject;
 class Image;
@@ -43,6 +47,10 @@ public:
     Ref<GameObject> windowRateAs;
     // The application's store page.
     std::string linkStore;
+    CurrencyPaper paper_section;
+    CurrencyGlue glue_section;
+    CurrencyGold gold_section;
+    CurrencyDrawing drawing_section;
 
     void Start() override;
 

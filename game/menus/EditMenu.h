@@ -5,6 +5,7 @@
 #include "engine/Ref.h"
 #include "game/account/LoadDataGun.h"
 #include "game/account/UpdateDataGun.h"
+#include "game/armoury/SlotController.h"
 
 class AttributesOfChanges;
 class GameObject;
@@ -46,6 +47,7 @@ public:
     std::vector<Ref<upgrade_gun_item>> itemArrayUpgrade;
     LoadDataGun LoadDataGunClass;
     UpdateDataGun UpdateDataGunClass;
+    SlotController SlotControllerClass;
 
     void Awake() override;
     void Start() override;

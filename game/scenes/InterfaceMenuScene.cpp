@@ -8,6 +8,7 @@
 #include "game/scenes/AccountMenuParts.h"
 #include "game/scenes/EditorMenuParts.h"
 #include "game/scenes/FoundationScenes.h"
+#include "game/scenes/GarageMenuParts.h"
 #include "game/scenes/ResearchMenuParts.h"
 #include "game/scenes/HubMenuParts.h"
 #include "game/scenes/SceneWidgets.h"
@@ -113,6 +114,7 @@ void BuildInterfaceMenu() {
         edit->chieldWin.push_back(panel);
     }
     BuildAccountMenuParts(canvas->transform(), over->transform(), edit);
+    BuildGarageMenuParts(canvas->transform(), over->transform(), edit);
     BuildResearchMenuParts(canvas->transform(), edit);
     BuildUpgradeMenuParts(canvas->transform(), over->transform(), edit);
     BuildSocialMenuParts(general, edit, over->transform());

@@ -10,4 +10,5 @@ void RegisterServerFunctions(ServerFunctionRegistry &registry) {
     RegisterUpgradeFunctions(registry);
     RegisterMenuFunctions(registry);
     RegisterShopFunctions(registry);
+    RegisterInventoryFunctions(registry);
 }

@@ -12,3 +12,4 @@ void RegisterResearchFunctions(ServerFunctionRegistry &registry);
 void RegisterUpgradeFunctions(ServerFunctionRegistry &registry);
 void RegisterMenuFunctions(ServerFunctionRegistry &registry);
 void RegisterShopFunctions(ServerFunctionRegistry &registry);
+void RegisterInventoryFunctions(ServerFunctionRegistry &registry);
