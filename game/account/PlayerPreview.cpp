@@ -8,6 +8,7 @@
 #include "game/account/ProfileText.h"
 #include "game/foundation/AssetManager.h"
 #include "game/foundation/StableConnectionSecure.h"
+#include "game/menus/social/MainProfilMenu.h"
 #include "ui/Image.h"
 
 namespace {
@@ -118,6 +119,11 @@ void PlayerPreview::LoadTankTypeAndPen() {
             AssetManager::instance->InvartoryOrifolWindowClass.penValue = *penIndex;
             self->penNum = *penIndex;
             Disarm();
+            if (MainProfilMenu *profile = MainProfilMenu::instance) {
+                InvartoryOrifolWindow::ProfileIcons icons = InvartoryOrifolWindow::IconsOf(profile->iconProfill);
+                AssetManager::instance->InvartoryOrifolWindowClass.UpdateProfill(icons, profile->tankSprite,
+                                                                                 profile->penSprite);
+            }
             self->SuccesfullLoaded();
         },
         [self](const BackendError &e) { self->FailFetchData(e); }, Guard());

@@ -3,6 +3,7 @@
 #include "backend/Backend.h"
 #include "engine/Engine.h"
 #include "game/armoury/GunCreateManager.h"
+#include "game/armoury/InAppManager.h"
 #include "game/foundation/SoundManagerUI.h"
 #include "game/foundation/StableConnectionSecure.h"
 #include "game/foundation/StaticVariables.h"
@@ -25,6 +26,18 @@ void Disarm() {
 void Play(const std::string &code) {
     if (SoundManagerUI::instance)
         SoundManagerUI::instance->PlayAudioEvent(code);
+}
+
+void RedrawCounters(bool goldAndDrawings) {
+    AttributesOfChanges *hub = FindObjectOfType<AttributesOfChanges>();
+    if (!hub)
+        return;
+    hub->glue_section.LoadText();
+    hub->paper_section.LoadText();
+    if (goldAndDrawings) {
+        hub->gold_section.LoadText();
+        hub->drawing_section.LoadText();
+    }
 }
 } // namespace
 
@@ -102,6 +115,7 @@ void BuyBasaGun::ReadInventoryAfterCreation() {
         [owner](const InventoryResult &inventory) {
             BuyBasaGun &self = owner->BuyBasaGunClass;
             self.StoreCurrencies(inventory, self.count_currency);
+            RedrawCounters(false);
             Disarm();
             self.name_gun.clear();
             self.pr_pa.clear();
@@ -145,6 +159,7 @@ void BuyBasaGun::ReduceInvestigateTime() {
                         BuyBasaGun &self = owner->BuyBasaGunClass;
                         self.StoreCurrencies(inventory, self.count_currency_time_gold);
                         self.count_currency_time_gold = 0;
+                        RedrawCounters(true);
                         if (EditMenu *edit = owner->EditMenuCS.get()) {
                             edit->ChoseBasaOpen(0);
                             edit->SendingSuccessful();
@@ -157,10 +172,14 @@ void BuyBasaGun::ReduceInvestigateTime() {
                     },
                     owner->Guard());
             } else if (status == "MONEY_PROBLEM") {
-                Play("3,0");
-                // The shop's info panel tells the player and opens the shop; the wait overlay must not
-                // stay over it with the watchdog disarmed.
-                owner->SendingSuccessful();
+                // The shop's info panel tells the player and opens the shop 4 s later, whose load hides the
+                // wait overlay.
+                if (InAppManager *shop = FindObjectOfType<InAppManager>()) {
+                    shop->MessageStep("3,0", "no_many");
+                } else {
+                    Play("3,0");
+                    owner->SendingSuccessful();
+                }
                 Disarm();
             }
         },

@@ -11,6 +11,7 @@
 #include "game/foundation/StableConnectionSecure.h"
 #include "game/foundation/StaticVariables.h"
 #include "game/menus/EditMenu.h"
+#include "game/services/AdsManager.h"
 #include "game/services/MobileNotificationManager.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
@@ -99,6 +100,8 @@ void GunCreateManager::OpenPoupapAdsTime(int index) {
         Log::Error("Base gun " + std::to_string(index) + " does not exist");
         return;
     }
+    if (AdsManager::instance)
+        AdsManager::instance->CacheRewardedVideo();
     SwitchContentADS(0);
     timeOpenCount = timeOpen[static_cast<size_t>(index)];
     if (price_time_text)
@@ -106,7 +109,9 @@ void GunCreateManager::OpenPoupapAdsTime(int index) {
 }
 
 void GunCreateManager::ADSFunction(const std::string &key) {
-    if (key == "gold")
+    if (key == "ads" && AdsManager::instance)
+        AdsManager::instance->ShowRewardedVideo(AdsManager::ReduceInvestigateTimeId, "none");
+    else if (key == "gold")
         BuyBasaGunClass.ReduceInvestigateTime();
 }
 

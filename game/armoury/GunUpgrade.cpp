@@ -2,12 +2,17 @@
 
 #include "backend/Backend.h"
 #include "engine/Engine.h"
+#include "game/armoury/GunCreateManager.h"
+#include "game/armoury/InAppManager.h"
 #include "game/armoury/upgrade_gun_item.h"
 #include "game/foundation/GameCloudPreference.h"
 #include "game/foundation/SoundManagerUI.h"
 #include "game/foundation/StableConnectionSecure.h"
 #include "game/foundation/StaticVariables.h"
+#include "game/foundation/SaveManager.h"
+#include "game/menus/AttributesOfChanges.h"
 #include "game/menus/EditMenu.h"
+#include "game/services/AdsManager.h"
 #include "ui/Button.h"
 #include "ui/Text.h"
 
@@ -104,6 +109,8 @@ void GunUpgrade::SelectUpgradeGun(int cells) {
     LoadDataUpgradeClass.SelectedUpGun(StaticVariables::idGun[static_cast<size_t>(cells)]);
     IDSlots = cells;
     LoadDataUpgradeClass.LoadTimeUp(cells);
+    if (EditMenu *edit = Edit())
+        edit->UpgradeWin(true);
 }
 
 void GunUpgrade::StartStugybUpgrade() {
@@ -140,14 +147,20 @@ int GunUpgrade::goldPrice() const {
 }
 
 void GunUpgrade::OpenPoupapUpgradeTimeGun() {
+    if (AdsManager::instance)
+        AdsManager::instance->CacheRewardedVideo();
     priceSpeedTime = goldPrice();
     Sound("0,0");
+    if (GunCreateManager::instance)
+        GunCreateManager::instance->SwitchContentADS(1);
     if (priceTextAdsTime)
         priceTextAdsTime->text = std::to_string(priceSpeedTime);
 }
 
 void GunUpgrade::ADSTimeUpgrade(const std::string &key) {
-    if (key == "gold")
+    if (key == "ads" && AdsManager::instance)
+        AdsManager::instance->ShowRewardedVideo(AdsManager::ReduceUpgradeTimeId, ID_GUN);
+    else if (key == "gold")
         ReduceUpgradeTime();
 }
 
@@ -180,6 +193,12 @@ void GunUpgrade::ReduceUpgradeTime() {
                         s.WriteBalances(inventory, s.count_currency_time_gold, false);
                         s.count_currency_time_gold = 0;
                         Disarm();
+                        if (AttributesOfChanges *hub = FindObjectOfType<AttributesOfChanges>()) {
+                            hub->glue_section.LoadText();
+                            hub->paper_section.LoadText();
+                            hub->gold_section.LoadText();
+                            hub->drawing_section.LoadText();
+                        }
                         if (EditMenu *e = self->Edit()) {
                             e->ChoseBasaOpen(0);
                             e->SendingSuccessful();
@@ -190,8 +209,19 @@ void GunUpgrade::ReduceUpgradeTime() {
                             edit->OnLoginFailure(e);
                     },
                     self->Guard());
+                if (SaveManager::globals.TUTORIAL_STEP_1)
+                    if (AttributesOfChanges *hub = FindObjectOfType<AttributesOfChanges>())
+                        hub->PoupapGracTutorial("grac_title_poupap_upgrade");
             } else if (status == "MONEY_PROBLEM") {
-                Sound("3,0");
+                // The shop's info panel tells the player and opens the shop 4 s later, whose load hides the
+                // wait overlay.
+                if (InAppManager *shop = FindObjectOfType<InAppManager>()) {
+                    shop->MessageStep("3,0", "no_many");
+                } else {
+                    Sound("3,0");
+                    if (EditMenu *edit = self->Edit())
+                        edit->SendingSuccessful();
+                }
                 Disarm();
             }
         },

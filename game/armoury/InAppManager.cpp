@@ -11,6 +11,7 @@
 #include "game/armoury/ShopInfoPanel.h"
 #include "game/foundation/GameCloudPreference.h"
 #include "game/foundation/StaticVariables.h"
+#include "game/menus/AttributesOfChanges.h"
 #include "game/menus/EditMenu.h"
 #include "game/menus/GeneralMenu.h"
 #include "game/services/AnalyticsManager.h"
@@ -57,6 +58,17 @@ void Change(StaticVariables::Currency slot, int delta) {
     int &balance = StaticVariables::currency_virtual[slot];
     long long sum = static_cast<long long>(balance) + delta;
     balance = static_cast<int>(std::clamp<long long>(sum, 0, INT_MAX));
+}
+
+void RedrawCounters(bool paperAndGlue) {
+    AttributesOfChanges *hub = FindObjectOfType<AttributesOfChanges>();
+    if (!hub)
+        return;
+    if (paperAndGlue) {
+        hub->paper_section.LoadText();
+        hub->glue_section.LoadText();
+    }
+    hub->gold_section.LoadText();
 }
 
 void SendAnalytics(const std::string &itemName) {
@@ -142,6 +154,7 @@ void InAppManager::BuyPaperGlue(int goldPrice, int paper, int glue, const std::s
             Change(StaticVariables::GL, glue);
             Change(StaticVariables::GO, -goldPrice);
             Change(StaticVariables::PA, paper);
+            RedrawCounters(true);
             SendAnalytics(itemName);
         },
         [self](const BackendError &) {
@@ -174,6 +187,7 @@ void InAppManager::SendGolds(int amount, int attempt) {
                 ShopInfoPanel::Sound("15,0");
             self->Invoke("CloseLoadMenu", CloseDelay, &InAppManager::CloseLoadMenu);
             Change(StaticVariables::GO, amount);
+            RedrawCounters(false);
             SendAnalytics("Golds" + std::to_string(amount));
         },
         [self, amount, attempt](const BackendError &) {

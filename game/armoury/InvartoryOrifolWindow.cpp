@@ -50,6 +50,13 @@ void InvartoryOrifolWindow::SortingGunUp(ProfileIcons &iconProfill) {
     ColorProfIcon({1, 1, 1, 1}, iconProfill);
 }
 
+InvartoryOrifolWindow::ProfileIcons InvartoryOrifolWindow::IconsOf(const std::vector<Ref<Image>> &pictures) {
+    ProfileIcons icons;
+    for (size_t i = 0; i < icons.size() && i < pictures.size(); ++i)
+        icons[i] = pictures[i];
+    return icons;
+}
+
 void InvartoryOrifolWindow::ColorProfIcon(Color col, ProfileIcons &iconProfill) {
     for (const Ref<Image> &icon : iconProfill)
         if (icon)

@@ -28,4 +28,6 @@ public:
     // Makes the equipped kind's picture list of the slot view current; another kind keeps the list.
     const std::vector<SpritePtr> &SortingSprites(int index);
     static void ColorProfIcon(Color col, ProfileIcons &iconProfill);
+    // The first three pictures of the profile screen's list; missing ones stay empty.
+    static ProfileIcons IconsOf(const std::vector<Ref<Image>> &pictures);
 };

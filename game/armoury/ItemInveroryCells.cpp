@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "game/account/LoadDataGun.h"
 #include "game/account/ProfileText.h"
+#include "game/armoury/GunUpgrade.h"
 #include "game/foundation/GameCloudPreference.h"
 #include "game/foundation/LocalizationManager.h"
 #include "game/foundation/SaveManager.h"
@@ -513,34 +514,54 @@ void ItemInveroryCells::OpenSlot() {
 }
 
 void ItemInveroryCells::DrawingGunUpgrade() {
+    if (GunUpgrade *upgrade = GunUpgrade::instance)
+        upgrade->upgradeGunScriptCells = this;
+    GunUpgrade::draftName = drawing;
+    GunUpgrade::draftValue = drawingValue;
+    GunUpgrade::nameGun = nameGun ? nameGun->text : std::string();
+    GunUpgrade::nameBasa = NameBasa;
+    GunUpgrade::ID_GUN = ID;
+    GunUpgrade::iconGunSprite = icon ? icon->sprite : nullptr;
     GetPlayerInventory();
 }
 
 void ItemInveroryCells::GetPlayerInventory() {
+    if (GunUpgrade *upgrade = GunUpgrade::instance)
+        upgrade->SpinerState(true);
     EditMenu *menu = Menu();
     Arm();
     Ref<ItemInveroryCells> self(this);
     Ref<EditMenu> failure(menu);
     Backend::Client().GetUserInventory(
         [self](const InventoryResult &inventory) {
-            std::string time, row, value;
             for (const ItemInstance &item : inventory.items) {
                 if (item.instanceId != self->ID)
                     continue;
-                auto read = [&](const char *key, std::string &out) {
+                auto read = [&](const char *key) -> const std::string * {
                     auto found = item.customData.find(key);
                     if (found == item.customData.end()) {
                         Log::Error("Gun " + item.instanceId + ": custom data '" + key + "' is missing");
-                        return false;
+                        return nullptr;
                     }
-                    out = found->second;
-                    return true;
+                    return &found->second;
                 };
-                if (!read("timeUpgrade", time) || !read("itemTimeUpgrade", row) || !read("valueTimeUpgrade", value))
+                const std::string *time = read("timeUpgrade"), *row = read("itemTimeUpgrade"),
+                                  *value = read("valueTimeUpgrade");
+                if (!time || !row || !value)
                     return;
+                std::optional<int> start = ProfileText::Int(*time), branch = ProfileText::Int(*value);
+                if (!start || !branch) {
+                    Log::Error("Gun " + item.instanceId + ": the running upgrade's time or branch is not a number");
+                    return;
+                }
+                GunUpgrade::resultTimeUp = *start;
+                GunUpgrade::resultItemNameUp = *row;
+                GunUpgrade::valueItemUp = *branch;
                 break;
             }
-            Log::Info("<color=blue> Time " + time + " UpgradeName " + row + " value upgrade " + value + "</color>");
+            Log::Info("<color=blue> Time " + std::to_string(GunUpgrade::resultTimeUp) + " UpgradeName " +
+                      GunUpgrade::resultItemNameUp + " value upgrade " + std::to_string(GunUpgrade::valueItemUp) +
+                      "</color>");
             Disarm();
             self->GetPlayerInventoryUpgrade();
         },
@@ -574,6 +595,8 @@ void ItemInveroryCells::GetPlayerInventoryUpgrade() {
             for (const LoadDataGun::SlotData &slot : slots)
                 LoadDataGun::Store(static_cast<size_t>(self->countItemGunInvertory++), slot);
             Disarm();
+            if (GunUpgrade *upgrade = GunUpgrade::instance)
+                upgrade->LoadDataUpgradeClass.GetTimeNow();
             self->countItemGunInvertory = 0;
         },
         [failure](const BackendError &e) {

@@ -8,12 +8,14 @@
 #include "game/account/ProfileText.h"
 #include "game/armoury/CollectionGun.h"
 #include "game/armoury/GunUpgrade.h"
+#include "game/armoury/ItemInveroryCells.h"
 #include "game/armoury/upgrade_gun_item.h"
 #include "game/foundation/LocalizationManager.h"
 #include "game/foundation/SaveManager.h"
 #include "game/foundation/SoundManagerUI.h"
 #include "game/foundation/StableConnectionSecure.h"
 #include "game/foundation/StaticVariables.h"
+#include "game/menus/AttributesOfChanges.h"
 #include "game/menus/EditMenu.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/MobileNotificationManager.h"
@@ -55,6 +57,21 @@ void LogResult(const FunctionResult &answer) {
 
 std::string NotificationId(const std::string &gun) {
     return "gunUpgrade" + gun;
+}
+
+AttributesOfChanges *Hub() {
+    return FindObjectOfType<AttributesOfChanges>();
+}
+
+void RedrawCounters(bool gold) {
+    AttributesOfChanges *hub = Hub();
+    if (!hub)
+        return;
+    hub->glue_section.LoadText();
+    hub->paper_section.LoadText();
+    hub->drawing_section.LoadText();
+    if (gold)
+        hub->gold_section.LoadText();
 }
 } // namespace
 
@@ -166,6 +183,9 @@ void LoadDataUpgrade::GetTimeNow() {
             self.UI_upgrade();
             Log::Info("Upgrade time elapsed: " + std::to_string(self.result_time_up));
             facade->SpinerState(false);
+            if (SaveManager::globals.TUTORIAL_STEP_1)
+                if (AttributesOfChanges *hub = Hub())
+                    hub->PressedMenuTutorial(3);
             self.ActivateHeaderIconUpgradeGun();
             self.SaveCollection();
         },
@@ -408,8 +428,15 @@ void LoadDataUpgrade::FirstCurrencyReload() {
             LoadDataUpgrade &self = facade->LoadDataUpgradeClass;
             self.WriteBalances(inventory, self.count_currency, false);
             self.count_currency = 0;
+            // Disarmed first: the cell's reload of the gun arms the watchdog for its own requests.
             Disarm();
-            // One request under the watchdog at a time: the second reload waits for the first.
+            if (EditMenu *edit = facade->Edit())
+                for (const Ref<ItemInveroryCells> &cell : edit->SlotControllerClass.ItemInveroryCellsCS)
+                    if (cell && cell->ID == self.id_gun) {
+                        cell->DrawingGunUpgrade();
+                        break;
+                    }
+            RedrawCounters(false);
             self.SecondCurrencyReload();
         },
         [facade](const BackendError &e) { facade->LoadDataUpgradeClass.OnFailure(e); }, facade->Guard());
@@ -423,14 +450,22 @@ void LoadDataUpgrade::SecondCurrencyReload() {
             LoadDataUpgrade &self = facade->LoadDataUpgradeClass;
             int position = 0;
             self.WriteBalances(inventory, position, true);
+            RedrawCounters(true);
             Disarm();
             EditMenu *edit = facade->Edit();
             if (edit)
                 edit->ChoseBasaOpen(0);
             if (SaveManager::globals.TUTORIAL_STEP_1) {
+                AttributesOfChanges *hub = Hub();
+                if (hub)
+                    hub->SwtichPoupapBtnUpgrade();
                 SaveManager::globals.TUTORIAL_STEP_1 = false;
+                if (edit && edit->Check)
+                    edit->Check->SetActive(false);
                 if (self.back_btn_edit_menu)
                     self.back_btn_edit_menu->SetActive(true);
+                if (hub)
+                    hub->SaveTutorialVar("1,1,1,0");
             }
             if (edit)
                 edit->SendingSuccessful();
@@ -486,9 +521,15 @@ void LoadDataUpgrade::ApplyUpgradeWeapon() {
                         StaticVariables::upBullet2[s] = values[3];
                     }
                     Disarm();
+                    EditMenu *edit = facade->Edit();
+                    if (edit)
+                        edit->SlotControllerClass.StateSlots();
+                    if (ItemInveroryCells *cell = facade->upgradeGunScriptCells.get())
+                        if (cell->icon && self.iconGunSprite)
+                            self.iconGunSprite->sprite = cell->icon->sprite;
                     self.timeOpen = self.countTime(GunUpgrade::IDSlots);
                     facade->LockPrecessLoadUpgrade(true);
-                    if (EditMenu *edit = facade->Edit())
+                    if (edit)
                         edit->SendingSuccessful();
                 },
                 [facade](const BackendError &e) { facade->LoadDataUpgradeClass.OnFailure(e); }, facade->Guard());

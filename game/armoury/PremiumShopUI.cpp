@@ -60,7 +60,7 @@ void PremiumShopUI::LoadPremiumShop() {
         // The watchdog stays armed: its full reload follows.
         [](const BackendError &) {
             if (GeneralMenu *menu = FindObjectOfType<GeneralMenu>())
-                menu->SwitchUI(GeneralUI);
+                menu->StateShopUI(false);
             Log::Info("Error on Load Premium Store");
         },
         Guard());
@@ -91,15 +91,28 @@ void PremiumShopUI::TuneShop() {
 }
 
 void PremiumShopUI::SuccesfullLoaded() {
-    if (EditMenu *edit = FindObjectOfType<EditMenu>())
+    EditMenu *edit = FindObjectOfType<EditMenu>();
+    if (edit)
         edit->SendingSuccessful();
     if (GeneralMenu *menu = FindObjectOfType<GeneralMenu>()) {
         auto screen = [&](int index) { return menu->screens[static_cast<size_t>(index)].get(); };
+        auto shown = [](GameObject *go) { return go && go->activeSelf(); };
         if (GameObject *general = screen(GeneralUI))
             general->SetActive(false);
-        for (int index : {MarketUI, EditUI, LiderbordUI})
-            if (GameObject *other = screen(index); other && other->activeSelf())
-                other->SetActive(false);
+        if (GameObject *market = screen(MarketUI); shown(market)) {
+            market->SetActive(false);
+            if (menu->market_grid)
+                menu->market_grid->SetActive(true);
+            if (menu->chose_grid)
+                menu->chose_grid->SetActive(false);
+        }
+        if (GameObject *garage = screen(EditUI); shown(garage)) {
+            garage->SetActive(false);
+            if (edit)
+                edit->DefaultUIEdit();
+        }
+        if (GameObject *board = screen(LiderbordUI); shown(board))
+            board->SetActive(false);
     }
     gameObject()->SetActive(true);
 }

@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "game/account/PlayerStatusManager.h"
 #include "game/foundation/StaticVariables.h"
+#include "game/services/AdsManager.h"
 #include "ui/Text.h"
 
 void RewardBattleMenu::Start() {
@@ -14,6 +15,8 @@ void RewardBattleMenu::Start() {
 }
 
 void RewardBattleMenu::OnEnable() {
+    if (AdsManager::instance)
+        AdsManager::instance->CacheRewardedVideo();
     UpdateMenuState();
     if (NewLevel)
         RewardUpgradeCS.IconRewardNewLevel();

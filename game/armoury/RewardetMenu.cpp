@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "game/account/PlayerStatusManager.h"
 #include "game/armoury/ShopInfoPanel.h"
+#include "game/services/AdsManager.h"
 #include "ui/RectTransform.h"
 #include "ui/Text.h"
 
@@ -37,7 +38,8 @@ void RewardetMenu::FixedUpdate() {
 }
 
 void RewardetMenu::RequestAdsApply() {
-    Log::Info("Rewarded video GetX4Reward requested");
+    if (AdsManager::instance)
+        AdsManager::instance->ShowRewardedVideo(AdsManager::GetX4RewardId, "none");
 }
 
 void RewardetMenu::AdsApply() {

@@ -2,11 +2,8 @@
 
 #include "engine/Engine.h"
 #include "game/menus/GeneralMenu.h"
-#include "game/menus/social/SocialScreens.h"
 
 namespace {
-constexpr int ClanScreen = 6;
-
 void Show(const Ref<GameObject> &target, bool shown) {
     if (GameObject *go = target.get())
         go->SetActive(shown);
@@ -38,12 +35,14 @@ void ClanMenu::Back_Verification_JoinClan() {
 }
 
 void ClanMenu::BackFind_a_Clan() {
-    if (Shown(generalInfo))
-        SocialScreens::CloseToMain(GeneralUICS(), ClanScreen);
-    else if (Shown(CreateClan))
+    if (Shown(generalInfo)) {
+        if (GeneralMenu *menu = GeneralUICS())
+            menu->StateClandUI(false);
+    } else if (Shown(CreateClan)) {
         CreateClanState(false);
-    else if (Shown(JoinClan))
+    } else if (Shown(JoinClan)) {
         JoinClanState(false);
+    }
 }
 
 void ClanMenu::SwitchSection(int index) {

@@ -3,6 +3,7 @@
 #include "backend/Backend.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "game/armoury/InvartoryOrifolWindow.h"
 #include "game/foundation/GameCloudPreference.h"
 #include "game/foundation/LocalizationManager.h"
 #include "game/foundation/StaticVariables.h"
@@ -18,7 +19,6 @@
 #include "ui/Text.h"
 
 namespace {
-constexpr int ProfileScreen = 7;
 constexpr float WarningSeconds = 4.0f;
 
 GameObject *Child(GameObject *parent, const std::string &path) {
@@ -172,17 +172,18 @@ void MainProfilMenu::ReverseParsVisibility() {
 }
 
 void MainProfilMenu::SendingSuccessful() {
-    for (const Ref<Image> &icon : iconProfill)
-        if (Image *image = icon.get())
-            image->color = {1, 1, 1, 0};
-    SocialScreens::CloseToMain(GeneralMenuCS(), ProfileScreen);
+    InvartoryOrifolWindow::ProfileIcons icons = InvartoryOrifolWindow::IconsOf(iconProfill);
+    InvartoryOrifolWindow::ColorProfIcon({1, 1, 1, 0}, icons);
+    if (GeneralMenu *menu = GeneralMenuCS())
+        menu->StateProfilUI(false);
     ShowOverlay(false);
     if (AttributesOfChanges *hub = AttributesOfChangesCS())
         hub->playerData_section.LoadText();
 }
 
 void MainProfilMenu::SendError() {
-    SocialScreens::CloseToMain(GeneralMenuCS(), ProfileScreen);
+    if (GeneralMenu *menu = GeneralMenuCS())
+        menu->StateProfilUI(false);
     ShowOverlay(false);
 }
 

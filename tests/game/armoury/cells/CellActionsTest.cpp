@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "CellsFixture.h"
+#include "game/armoury/GunUpgrade.h"
+#include "game/armoury/upgrade_gun_item.h"
 #include "game/foundation/SaveManager.h"
 #include "game/foundation/StaticVariables.h"
 #include "game/menus/AttributesOfChanges.h"
@@ -8,6 +10,7 @@
 #include "ui/Animator.h"
 #include "ui/Button.h"
 #include "ui/CanvasGroup.h"
+#include "ui/Image.h"
 #include "ui/Text.h"
 
 namespace {
@@ -222,6 +225,38 @@ TEST_F(CellActions, TheUpgradeScreensReloadRefillsTheSlotsAndEmptiesThoseBehindT
     EXPECT_EQ(SV::nameGun[1], "kept");
     EXPECT_TRUE(SV::nameItemBasaGun[2].empty()) << "a gun sold meanwhile does not come back";
     EXPECT_EQ(CellOf(kept)->countItemGunInvertory, 0);
+    EXPECT_FALSE(Armed());
+}
+
+TEST_F(CellActions, TheUpgradeButtonHandsTheCellsGunToTheUpgradeScreenAndDrawsIt) {
+    std::string gun = Grant({.itemId = "LaserGun", .tower1 = 2, .name = "laser"});
+    Local(SV::B3) = 4;
+    Reload();
+    ItemInveroryCells *cell = CellOf(gun);
+    GunUpgrade *screen = GunUpgrade::instance;
+    ASSERT_NE(screen, nullptr);
+    GunUpgrade::resultTimeUp = 5;
+    GunUpgrade::resultItemNameUp = "stale";
+    GunUpgrade::valueItemUp = 7;
+    screen->SelectUpgradeGun(1);
+    cell->DrawingGunUpgrade();
+    EXPECT_EQ(screen->upgradeGunScriptCells.get(), cell);
+    EXPECT_EQ(GunUpgrade::ID_GUN, gun);
+    EXPECT_EQ(GunUpgrade::nameBasa, "LaserGun");
+    EXPECT_EQ(GunUpgrade::nameGun, "laser");
+    EXPECT_EQ(GunUpgrade::draftName, "B3");
+    EXPECT_EQ(GunUpgrade::draftValue, 4);
+    EXPECT_EQ(GunUpgrade::iconGunSprite, cell->icon->sprite);
+    upgrade_gun_item *done = screen->LineItemUpgradeClass[0].itemLine[1].get();
+    EXPECT_TRUE(done->spiner->activeSelf()) << "spinners run while the gun loads";
+    Settle();
+    EXPECT_EQ(GunUpgrade::resultTimeUp, 0);
+    EXPECT_EQ(GunUpgrade::resultItemNameUp, "none");
+    EXPECT_EQ(GunUpgrade::valueItemUp, 0);
+    EXPECT_FALSE(done->spiner->activeSelf()) << "the screen is drawn on the server time";
+    EXPECT_TRUE(done->state_item);
+    EXPECT_EQ(screen->LoadDataUpgradeClass.nameGun->text, "laser");
+    EXPECT_EQ(screen->LoadDataUpgradeClass.draftText->text, "4");
     EXPECT_FALSE(Armed());
 }
 } // namespace

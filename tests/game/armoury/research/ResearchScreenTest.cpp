@@ -4,11 +4,14 @@
 
 #include "BackendTestSupport.h"
 #include "MenuFixture.h"
+#include "../VideoAds.h"
 #include "analytics/AnalyticsRecorder.h"
 #include "backend/Backend.h"
 #include "engine/Engine.h"
 #include "game/armoury/GunCreateManager.h"
+#include "game/armoury/InAppManager.h"
 #include "game/armoury/ItemBasaGun.h"
+#include "game/armoury/ShopInfoPanel.h"
 #include "game/foundation/StableConnectionSecure.h"
 #include "game/foundation/StaticVariables.h"
 #include "game/menus/EditMenu.h"
@@ -324,9 +327,16 @@ TEST_F(ResearchScreen, GoldSpeedUpEndsTheResearchAtTheNextStep) {
 
     Press(std::string(SpeedUp) + "content 0/gold BTN");
     Engine::RunFrames(10);
-    EXPECT_FALSE(Waiting()) << "short of gold";
-    EXPECT_FALSE(Armed());
+    EXPECT_FALSE(Armed()) << "short of gold";
     EXPECT_EQ(State(1), 1);
+    GameObject *info = FindObjectOfType<InAppManager>()->infoPanel.get();
+    EXPECT_TRUE(info->activeSelf());
+    EXPECT_EQ(info->transform()->Find("Text")->gameObject()->GetComponent<Text>()->text,
+              ShopInfoPanel::Localized("no_many"));
+    Engine::RunFor(4.2f);
+    EXPECT_FALSE(info->activeSelf());
+    EXPECT_TRUE(Shown("ShopUI")) << "the shop opens 4 s later";
+    EXPECT_FALSE(Waiting());
 
     SetBalance("GO", 5);
     Press(std::string(SpeedUp) + "content 0/gold BTN");
@@ -337,5 +347,23 @@ TEST_F(ResearchScreen, GoldSpeedUpEndsTheResearchAtTheNextStep) {
     EXPECT_EQ(State(1), 0);
     EXPECT_EQ(UserData("OpenBasaGun"), "1");
     EXPECT_FALSE(Waiting());
+}
+} // namespace
+
+namespace {
+TEST_F(ResearchScreen, TheVideoSpeedUpLoadsAVideoWithThePopupAndShowsItForTheResearch) {
+    SetLevel(3);
+    Reload();
+    StartResearch(1);
+    StartVideoAds();
+    int loads = RewardedVideoNetwork::LoadRequests();
+    Press(std::string(Tiles) + "1/time/speed up BTN");
+    EXPECT_EQ(RewardedVideoNetwork::LoadRequests(), loads + 1);
+    ASSERT_TRUE(Engine::RunUntil([] { return AdsManager::instance->IsLoaded(); }, 2.0f));
+    int shows = RewardedVideoNetwork::Shows();
+    Press(std::string(SpeedUp) + "content 0/ads BTN");
+    EXPECT_EQ(RewardedVideoNetwork::Shows(), shows + 1);
+    EXPECT_EQ(AdsManager::instance->currentAdId, "ReduceInvestigateTime");
+    EXPECT_EQ(AdsManager::instance->gunID, "none");
 }
 } // namespace
