@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "game/armoury/GroupPriceUpgrade.h"
 #include "game/armoury/GunUpgrade.h"
+#include "game/armoury/ItemInveroryCells.h"
 #include "game/armoury/upgrade_gun_item.h"
 #include "game/foundation/StableConnectionSecure.h"
 #include "game/foundation/StaticVariables.h"
@@ -38,6 +39,12 @@ protected:
                                                                       {"valueTimeUpgrade", args.Text("branch", "0")}});
             return nlohmann::json{{"messageValue", "GOOD"}, {"instanceId", item.instanceId}};
         });
+        // Every cell open, so that each granted gun sits in a cell that draws it.
+        game.service->AddFunction("TestOpenAllCells", [](ServerFunctionContext &context, const FunctionArgs &) {
+            context.SetUserData("OpenCells", "8");
+            return nlohmann::json{{"messageValue", "GOOD"}};
+        });
+        Call("TestOpenAllCells", nlohmann::json::object());
         facade = GunUpgrade::instance;
         edit = EditMenu::instance;
     }
@@ -54,26 +61,17 @@ protected:
         edit->LoadDataGunClass.GetPlayerData();
         Engine::RunFrames(10);
     }
-    // The inventory cell's upgrade-view load: the selection statics from the gun's item, then the refresh.
+    // The gun's inventory cell opens the upgrade screen: its upgrade-view load, then the selection, whose
+    // duration check of the collection needs the gun's kind already chosen.
     void LoadGun(int slot) {
         ReloadSlots();
-        InventoryResult inventory = ServerInventory();
-        ASSERT_LT(static_cast<size_t>(slot), inventory.items.size());
-        ItemInstance &item = inventory.items[static_cast<size_t>(slot)];
-        int kind = GroupPriceUpgrade::indexPrice(item.itemId);
-        GunUpgrade::ID_GUN = item.instanceId;
-        GunUpgrade::nameBasa = item.itemId;
-        GunUpgrade::nameGun = item.customData["GunName"];
-        GunUpgrade::draftName = "B" + std::to_string(kind + 1);
-        GunUpgrade::draftValue = StaticVariables::currency_virtual[static_cast<size_t>(kind)];
-        GunUpgrade::resultTimeUp = std::stoi(item.customData["timeUpgrade"]);
-        GunUpgrade::resultItemNameUp = item.customData["itemTimeUpgrade"];
-        GunUpgrade::valueItemUp = std::stoi(item.customData["valueTimeUpgrade"]);
+        Cell(slot)->DrawingGunUpgrade();
         facade->SelectUpgradeGun(slot);
-        facade->SpinerState(true);
-        facade->LoadDataUpgradeClass.GetTimeNow();
-        Engine::RunFrames(5);
+        Engine::RunFrames(10);
         Redraw();
+    }
+    ItemInveroryCells *Cell(int slot) {
+        return edit->SlotControllerClass.ItemInveroryCellsCS[static_cast<size_t>(slot)].get();
     }
     // The edit screen's redraw of every node after a tree drawing.
     void Redraw() {
