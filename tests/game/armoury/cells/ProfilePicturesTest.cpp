@@ -3,6 +3,8 @@
 #include "CellsFixture.h"
 #include "game/armoury/InvartoryOrifolWindow.h"
 #include "game/foundation/AssetManager.h"
+#include "game/menus/EditMenu.h"
+#include "game/menus/social/MainProfilMenu.h"
 #include "ui/Image.h"
 #include "ui/SpriteRegistry.h"
 
@@ -85,5 +87,14 @@ TEST_F(ProfilePictures, TheMenuPreviewWritesTheEquippedLoadoutForThePictures) {
     EXPECT_EQ(profile.premGun, (std::array<int, 3>{0, 0, 6}));
     EXPECT_EQ(profile.TankValue, 0);
     EXPECT_EQ(profile.penValue, 0);
+    // The profile screen's loadout pictures follow, fully visible.
+    MainProfilMenu *screen = MainProfilMenu::instance;
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->iconProfill.size(), 3u);
+    EXPECT_EQ(screen->iconProfill[0]->sprite, EditMenu::instance->SlotControllerClass.grenaderGunIcon[7]);
+    EXPECT_EQ(screen->iconProfill[1]->sprite, screen->tankSprite[0]);
+    EXPECT_EQ(screen->iconProfill[2]->sprite, screen->penSprite[0]);
+    for (const Ref<Image> &icon : screen->iconProfill)
+        EXPECT_EQ(icon->color.a, 1.0f);
 }
 } // namespace

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "../VideoAds.h"
 #include "BackendTestSupport.h"
 #include "MenuFixture.h"
-#include "../VideoAds.h"
 #include "analytics/AnalyticsRecorder.h"
 #include "backend/Backend.h"
 #include "engine/Engine.h"

@@ -1,3 +1,4 @@
+#include "../VideoAds.h"
 #include "ShopFixture.h"
 #include "engine/Engine.h"
 #include "game/account/PlayerStatusManager.h"
@@ -117,6 +118,20 @@ TEST_F(RewardScreens, AFinishedVideoOpensTheRouletteReady) {
     Roulette()->ActivateReward();
     EXPECT_EQ(ShownIndex(Roulette()->window_reward), 0);
     EXPECT_EQ(ShownIndex(Roulette()->title_text_roulette), 0);
+}
+
+TEST_F(RewardScreens, TheShownWindowLoadsAVideoAndTheOfferShowsItForTheRoulette) {
+    StartVideoAds();
+    Part(Battle)->SetActive(false);
+    int loads = RewardedVideoNetwork::LoadRequests();
+    Part(Battle)->SetActive(true);
+    EXPECT_EQ(RewardedVideoNetwork::LoadRequests(), loads + 1);
+    ASSERT_TRUE(Engine::RunUntil([] { return AdsManager::instance->IsLoaded(); }, 2.0f));
+    int shows = RewardedVideoNetwork::Shows();
+    Part(Battle + "/reward plain/x4 BTN")->GetComponent<Button>()->Press();
+    EXPECT_EQ(RewardedVideoNetwork::Shows(), shows + 1);
+    EXPECT_EQ(AdsManager::instance->currentAdId, "GetX4Reward");
+    EXPECT_EQ(AdsManager::instance->gunID, "none");
 }
 
 // Every matching row applies, in order: a shared bound goes to the later row.

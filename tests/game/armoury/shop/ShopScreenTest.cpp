@@ -8,7 +8,9 @@
 #include "game/foundation/GameCloudPreference.h"
 #include "game/foundation/StableConnectionSecure.h"
 #include "game/foundation/StaticVariables.h"
+#include "game/menus/AttributesOfChanges.h"
 #include "game/menus/EditMenu.h"
+#include "game/menus/GeneralMenu.h"
 #include "ui/Button.h"
 #include "ui/Text.h"
 
@@ -35,6 +37,9 @@ struct PremiumShop : ShopFixture {
                 names.push_back(e.parameters.value("ItemName", ""));
         return names;
     }
+    // The first label of a counter of the menu hub.
+    std::string Label(const std::vector<Ref<Text>> &labels) { return labels.at(0)->text; }
+    AttributesOfChanges *Hub() { return FindObjectOfType<AttributesOfChanges>(); }
     // Gold on the server and in the profile alike.
     void GiveGold(int gold) {
         ServerChange("GO", gold);
@@ -122,6 +127,9 @@ TEST_F(PremiumShop, PaperAndGlueOffersSendTheirTitleValuesAndChangeTheCountersBy
         EXPECT_EQ(now["GO"], server["GO"] - c.gold);
         EXPECT_EQ(now["PA"], server["PA"] + paper);
         EXPECT_EQ(now["GL"], server["GL"] + glue);
+        EXPECT_EQ(Label(Hub()->gold_section.arrayGoldTextNow), std::to_string(Local(StaticVariables::GO)));
+        EXPECT_EQ(Label(Hub()->paper_section.arrayPaperTextNow), std::to_string(Local(StaticVariables::PA)));
+        EXPECT_EQ(Label(Hub()->glue_section.arrayGlueTextNow), std::to_string(Local(StaticVariables::GL)));
         EXPECT_EQ(PremiumStoreItems().back(), c.itemName);
     }
 }
@@ -184,6 +192,7 @@ TEST_F(PremiumShop, AGoldPackIsCreditedWhenTheBackendCreditsIt) {
     EXPECT_EQ(PanelText(), ShopInfoPanel::Localized("shop_successPurchase"));
     EXPECT_EQ(LastSound(), "15,0");
     EXPECT_EQ(Local(StaticVariables::GO), local + 300);
+    EXPECT_EQ(Label(Hub()->gold_section.arrayGoldTextNow), std::to_string(local + 300));
     EXPECT_EQ(ServerBalances()["GO"], 300);
     EXPECT_EQ(PremiumStoreItems(), std::vector<std::string>{"Golds300"});
 }
@@ -335,5 +344,25 @@ TEST_F(PremiumShop, ALoadErrorGoesBackToTheMainScreenWithTheWatchdogArmed) {
     EXPECT_TRUE(StableConnectionSecure::instance->isTimeOutListening);
     EXPECT_TRUE(Shown("GeneralUI"));
     EXPECT_FALSE(Shop()->gameObject()->activeSelf());
+}
+
+TEST_F(PremiumShop, TheLoadedShopLeavesTheMarketOnItsOffersAndTheGarageOnItsDefaultPanels) {
+    GeneralMenu *menu = FindObjectOfType<GeneralMenu>();
+    EditMenu *edit = EditMenu::instance;
+    menu->SwitchUI(2);
+    menu->market_grid->SetActive(false);
+    menu->chose_grid->SetActive(true);
+    Open();
+    EXPECT_FALSE(Shown("MarketUI"));
+    EXPECT_TRUE(menu->market_grid->activeSelf());
+    EXPECT_FALSE(menu->chose_grid->activeSelf());
+
+    menu->SwitchUI(3);
+    edit->inventorySlots->SetActive(true);
+    edit->upgrade->SetActive(true);
+    Open();
+    EXPECT_FALSE(Shown("EditUI"));
+    EXPECT_FALSE(edit->inventorySlots->activeSelf());
+    EXPECT_FALSE(edit->upgrade->activeSelf());
 }
 } // namespace
