@@ -45,8 +45,8 @@ void ShiftNotification(const std::string &id, int seconds) {
 
 // Closes the menus' notification window, or opens it on its first panel.
 void ToggleNotificationWindow() {
-    if (EditMenu *menu = FindObjectOfType<EditMenu>())
-        menu->ChoseBasaOpen(0);
+    if (GunCreateManager *research = GunCreateManager::instance; research && research->EditMenuCS)
+        research->EditMenuCS->ChoseBasaOpen(0);
 }
 } // namespace
 

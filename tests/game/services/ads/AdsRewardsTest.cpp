@@ -121,6 +121,7 @@ TEST_F(AdsRewards, AResearchVideoTakesTheBonusOffTheServerAndTheLocalTimer) {
     EXPECT_EQ(std::stoll(UserData("ResearchStart")), start - bonus);
     EXPECT_EQ(GunCreateManager::instance->result_time, 100 + bonus);
     EXPECT_FALSE(edit->blankWindow->activeSelf());
+    EXPECT_TRUE(edit->WinNotif->activeSelf()) << "the notification window opens on its first panel";
 }
 
 TEST_F(AdsRewards, AnUpgradeVideoTakesTheBonusOffTheServerAndTheLocalTimer) {
