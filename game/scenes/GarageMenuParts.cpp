@@ -275,7 +275,8 @@ void BuildCounters(Transform *canvas, Transform *editScreen) {
         Log::Error("The garage counters have no menu hub");
         return;
     }
-    RectTransform *bar = W::Box("currency bar", canvas, {0.5f, 0.035f}, {1080, 100});
+    // Between the Play button and the screen switcher, on every screen.
+    RectTransform *bar = W::Box("currency bar", canvas, {0.5f, 0.152f}, {1080, 90});
     std::vector<Ref<Text>> *lists[] = {&hub->paper_section.arrayPaperTextNow, &hub->glue_section.arrayGlueTextNow,
                                        &hub->gold_section.arrayGoldTextNow, &hub->drawing_section.AmountDrawingText};
     const char *names[] = {"paper", "glue", "gold", "drawings"};
