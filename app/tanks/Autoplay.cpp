@@ -31,6 +31,12 @@ void Autoplay::Update() {
         return;
     }
     GameManager *gm = GameManager::instance;
+    // The controller's own wait has begun (it counts down to 3.5 s, where the master brings in bots).
+    if (gm && !waitSet && playerWaitSeconds > 0 && gm->waitingTimer > 3.5f) {
+        waitSet = true;
+        gm->waitingTimer = playerWaitSeconds + 3.5f;
+        Log::Info("Autoplay: in the battle, waiting up to " + std::to_string(playerWaitSeconds) + " s for players");
+    }
     if (const RoomState *room = Relay::Client().CurrentRoom(); gm && room) {
         humansSeen = std::max(humansSeen, room->PlayerCount());
         roomName = room->name;

@@ -10,6 +10,9 @@ public:
     std::string mode;
     // Game time the menu is given to settle (its own start-up requests) before Play.
     float menuSettleSeconds = 1.0f;
+    // When above 0, the battle waits this long for other players instead of the map's own wait, so a test
+    // can start a second process only once the first holds the room.
+    float playerWaitSeconds = 0.0f;
 
     // A kept object carrying the component.
     static Autoplay *Create(const std::string &mode);
@@ -25,5 +28,6 @@ private:
     int humansSeen = 0;
     std::string roomName;
     bool pressedPlay = false;
+    bool waitSet = false;
     bool done = false;
 };

@@ -12,7 +12,7 @@ template <class T> bool ParseNumber(const std::string &text, T &out) {
 const char *Options::Usage() {
     return "usage: tanks [--headless] [--server HOST:PORT]\n"
            "test switches: [--device-id ID] [--data-dir DIR] [--seed N] [--seconds S] [--screenshot FILE.bmp]\n"
-           "              [--autoplay 1x1|team|dm] [--autoplay-delay S] [--time-scale K]\n";
+           "              [--autoplay 1x1|team|dm] [--autoplay-delay S] [--autoplay-wait S] [--time-scale K]\n";
 }
 
 std::optional<Options> Options::Parse(const std::vector<std::string> &args, std::string &error) {
@@ -61,6 +61,11 @@ std::optional<Options> Options::Parse(const std::vector<std::string> &args, std:
         } else if (a == "--autoplay-delay") {
             if (!value(v) || !ParseNumber(v, o.autoplayDelay) || o.autoplayDelay < 0.0f) {
                 error = "--autoplay-delay wants a number of seconds, 0 or more";
+                return std::nullopt;
+            }
+        } else if (a == "--autoplay-wait") {
+            if (!value(v) || !ParseNumber(v, o.autoplayWait) || o.autoplayWait < 0.0f) {
+                error = "--autoplay-wait wants a number of seconds, 0 or more";
                 return std::nullopt;
             }
         } else if (a == "--time-scale") {

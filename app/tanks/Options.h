@@ -17,6 +17,7 @@ struct Options {
     std::string screenshot;     // with a window: saved (BMP) when the run ends
     std::string autoplay;       // "1x1", "team" or "dm": play one battle of it from the menu, then quit
     float autoplayDelay = 1.0f; // game seconds in the menu before autoplay presses Play
+    float autoplayWait = 0.0f;  // game seconds the battle waits for players (0: the map's own wait)
     // > 0: a headless run keeps to this many times real time, and the relay link's clock runs as fast
     // (a tanks-server given the same scale then agrees with it).
     float timeScale = 0.0f;

@@ -95,8 +95,11 @@ int main(int argc, char **argv) {
     if (!options->headless && !window.Open(540, 960, "Tanks"))
         Log::Warning("No window could be opened; running headless");
     Engine::Boot("loading");
-    if (!options->autoplay.empty())
-        Autoplay::Create(options->autoplay)->menuSettleSeconds = options->autoplayDelay;
+    if (!options->autoplay.empty()) {
+        Autoplay *autoplay = Autoplay::Create(options->autoplay);
+        autoplay->menuSettleSeconds = options->autoplayDelay;
+        autoplay->playerWaitSeconds = options->autoplayWait;
+    }
     if (window.isOpen()) {
         RunWindowed(window, *options);
         window.Close();

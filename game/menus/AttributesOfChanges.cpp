@@ -2,6 +2,7 @@
 
 #include "backend/Backend.h"
 #include "engine/Application.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
@@ -10,6 +11,7 @@
 #include "game/foundation/SoundManagerUI.h"
 #include "game/foundation/StableConnectionSecure.h"
 #include "game/foundation/StaticVariables.h"
+#include "game/menus/social/avaterItem.h"
 #include "ui/Image.h"
 #include "ui/ParticleSystem.h"
 #include "ui/Text.h"
@@ -46,6 +48,7 @@ void AttributesOfChanges::Start() {
     playerData_section.LoadText();
     statistic_section.LoadText();
     statistic_section.LoadModeGame();
+    pricsBasaGun_section.LoadText();
     CheckStateElement();
     WindowRateAs();
     TimerRateAs();
@@ -90,6 +93,18 @@ void AttributesOfChanges::ApplyRateUS() {
 
 void AttributesOfChanges::PressedCreateAvatar() {
     onceFind = true;
+}
+
+void AttributesOfChanges::LockAvaController() {
+    if (!onceFind)
+        return;
+    avaterItemCS_array.clear();
+    for (avaterItem *entry : FindObjectsOfType<avaterItem>())
+        avaterItemCS_array.emplace_back(entry);
+    for (size_t i = 0; i < avaterItemCS_array.size(); ++i)
+        if (avaterItem *entry = avaterItemCS_array[i].get())
+            LockAvatarEntry(i, entry->index, entry->lockObj.get(), entry->myToggle.get(), entry->arrayImg.get());
+    onceFind = false;
 }
 
 bool AttributesOfChanges::LockAvatarEntry(size_t position, int &index, GameObject *lockObj, Toggle *myToggle,

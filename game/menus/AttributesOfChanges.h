@@ -7,14 +7,16 @@
 #include "engine/Ref.h"
 #include "game/account/PlayerDataAll.h"
 #include "game/account/Statistic.h"
-#include "game/menus/TutorialMenu.h"
 #include "game/armoury/CurrencyDrawing.h"
 #include "game/armoury/CurrencyGlue.h"
 #include "game/armoury/CurrencyGold.h"
 #include "game/armoury/CurrencyPaper.h"
+#include "game/armoury/PricsBasaGun.h"
+#include "game/menus/TutorialMenu.h"
 
 class GameObject;
 class Image;
+class avaterItem;
 class ParticleSystem;
 class Toggle;
 class Transform;
@@ -30,6 +32,9 @@ public:
     PlayerDataAll playerData_section;
     Statistic statistic_section;
     TutorialMenu TutorialMenu_section;
+    PricsBasaGun pricsBasaGun_section;
+    // The avatar entries of the last lock pass, in the order the scene returned them.
+    std::vector<Ref<avaterItem>> avaterItemCS_array;
     // The level each avatar entry needs, by position.
     std::array<int, 12> lvlAVa{20, 19, 17, 15, 13, 11, 9, 7, 5, 3, 1, 0};
     // A lock pass runs only while this is set.
@@ -59,6 +64,8 @@ public:
     void TimerRateAs();
     void ApplyRateUS();
     void PressedCreateAvatar();
+    // Gives every avatar entry of the scene its level gate, once per PressedCreateAvatar or new entry.
+    void LockAvaController();
     // Gives the avatar entry at `position` its level gate: locked (mark shown, toggle closed, image
     // tinted) below it, open otherwise. False, and nothing changed, past the last gate.
     bool LockAvatarEntry(size_t position, int &index, GameObject *lockObj, Toggle *myToggle, Image *arrayImg) const;

@@ -3,10 +3,14 @@
 #include "backend/BackendTypes.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "game/armoury/GunCreateManager.h"
+#include "game/armoury/upgrade_gun_item.h"
 #include "game/foundation/SaveManager.h"
 #include "game/foundation/SoundManagerUI.h"
+#include "game/menus/AttributesOfChanges.h"
 #include "game/menus/GeneralMenu.h"
 #include "game/menus/PencilAndTankEdit.h"
+#include "game/services/AdsManager.h"
 #include "ui/Text.h"
 
 namespace {
@@ -85,6 +89,8 @@ void EditMenu::OnLoginFailure(const BackendError &error) {
 
 void EditMenu::StateCreateGunsUI() {
     LoadDataGunClass.GetPlayerData();
+    if (AttributesOfChangesCS)
+        AttributesOfChangesCS->CheckStateElement();
 }
 
 void EditMenu::StateEditGunsUI(bool state) {
@@ -101,6 +107,8 @@ void EditMenu::StateEditGunsUI(bool state) {
 }
 
 void EditMenu::StatePenciLEditlUI() {
+    if (AdsManager::instance)
+        AdsManager::instance->CacheRewardedVideo();
     if (GeneralMenu *general = Switcher())
         general->StateEditUI(true);
     Show(EditGunsUI, false);
@@ -164,6 +172,8 @@ void EditMenu::SelectedBackBtn() {
     if (Shown(gunBasaKatalog) && !Shown(inventorySlots)) {
         Show(inventorySlots, true);
         Show(gunBasaKatalog, false);
+        if (GunCreateManagerCS)
+            GunCreateManagerCS->DisableWindowCreateGun();
     }
     if (Shown(upgrade) && !Shown(inventorySlots) && !Shown(gunBasaKatalog)) {
         Show(upgrade, false);
@@ -179,4 +189,10 @@ void EditMenu::DefaultUIEdit() {
     Show(backFooterBtn, true);
     Show(EditPencilUI, false);
     Show(EditTankUI, false);
+}
+
+void EditMenu::StateGrid() {
+    for (const Ref<upgrade_gun_item> &item : itemArrayUpgrade)
+        if (item)
+            item->RenderingLine();
 }

@@ -77,6 +77,8 @@ public:
     // back to the inventory.
     void SelectedBackBtn();
     void DefaultUIEdit();
+    // Redraws every upgrade line item.
+    void StateGrid();
 
 private:
     GeneralMenu *Switcher();

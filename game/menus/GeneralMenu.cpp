@@ -2,11 +2,15 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "game/account/PlayerPreview.h"
+#include "game/armoury/PremiumShopUI.h"
 #include "game/foundation/StaticVariables.h"
 #include "game/menus/EditMenu.h"
 #include "game/menus/PencilAndTankEdit.h"
+#include "game/menus/social/LeaderboardMenu.h"
+#include "game/services/AdsManager.h"
 #include "ui/Button.h"
 
 namespace {
@@ -42,6 +46,10 @@ void GeneralMenu::Start() {
     chose_grid = Child(MarketUI, 2);
 }
 
+void GeneralMenu::FixedUpdate() {
+    IsLoadetADS(AdsManager::instance && AdsManager::instance->IsLoaded());
+}
+
 EditMenu *GeneralMenu::EditMenuCS() {
     if (!m_EditMenu)
         m_EditMenu = FindObjectOfType<EditMenu>();
@@ -57,6 +65,10 @@ void GeneralMenu::StateShopUI(bool state) {
     if (state) {
         if (EditMenu *edit = EditMenuCS())
             edit->StartSuccessful();
+        if (PremiumShopUI *shop = ShopUI ? ShopUI->GetComponent<PremiumShopUI>() : nullptr)
+            shop->LoadPremiumShop();
+        else
+            Log::Error("The shop screen has no premium shop");
         return;
     }
     Show(ShopUI, false);
@@ -96,6 +108,10 @@ void GeneralMenu::StateLiderorddUI(bool state) {
     if (state) {
         if (EditMenu *edit = EditMenuCS())
             edit->StartSuccessful();
+        if (LeaderboardMenu *board = LiderbordUI ? LiderbordUI->GetComponent<LeaderboardMenu>() : nullptr)
+            board->LoadLeaderBoard();
+        else
+            Log::Error("The leaderboard screen has no leaderboard");
         return;
     }
     Show(LiderbordUI, false);

@@ -36,6 +36,7 @@ public:
 
     // Shows the player's own avatar and takes the market's grids.
     void Start() override;
+    void FixedUpdate() override;
 
     // The edit screen controller: the cached one while it lives, else the scene's.
     EditMenu *EditMenuCS();

@@ -16,7 +16,9 @@
 #include "game/foundation/SoundManagerUI.h"
 #include "game/foundation/StableConnectionSecure.h"
 #include "game/foundation/StaticVariables.h"
+#include "game/menus/AttributesOfChanges.h"
 #include "game/menus/EditMenu.h"
+#include "game/services/AdsManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "ui/Button.h"
 #include "ui/CarouselBox.h"
@@ -332,8 +334,12 @@ GameObject *PencilAndTankEdit::WindowPart(const std::string &path) const {
 
 void PencilAndTankEdit::BuyButton() {
     if (IsPen() && currentDisplayItem == 1) {
-        // The ads service plays the "OpenPen_1" video and calls ConfirmTransaction when it has been watched.
+        // The ads service calls ConfirmTransaction once the video has been watched to its end.
         videoUnlockPending = true;
+        if (AdsManager::instance)
+            AdsManager::instance->ShowRewardedVideo(AdsManager::OpenPen_1, "none");
+        else
+            Log::Error("No ads service for the pen 1 video");
         return;
     }
     videoUnlockPending = false;
@@ -417,6 +423,11 @@ void PencilAndTankEdit::OnUnlockAnswer(const FunctionResult &answer, int item, i
         StaticVariables::currency_virtual[StaticVariables::GL] -= glue;
         StaticVariables::currency_virtual[StaticVariables::GO] -= gold;
         StaticVariables::currency_virtual[StaticVariables::PA] -= paper;
+        if (AttributesOfChanges *hub = FindObjectOfType<AttributesOfChanges>()) {
+            hub->glue_section.LoadText();
+            hub->gold_section.LoadText();
+            hub->paper_section.LoadText();
+        }
         SetNotice(Localized("shop_text_notification_buy"), true);
     } else if (message == "MONEY_PROBLEM") {
         Disarm();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "game/armoury/GunUpgrade.h"
 #include "game/foundation/AssetManager.h"
 #include "game/foundation/GameCloudPreference.h"
 #include "game/menus/AttributesOfChanges.h"
@@ -147,6 +148,8 @@ struct EditorSpec {
 // One editor panel: the carousel with its arrows, the stats of the displayed item, equip and buy.
 PencilAndTankEdit *EditorPanel(Transform *edit, Transform *over, const EditorSpec &spec, GameObject *&buyOut) {
     RectTransform *panel = W::Fill(spec.panel, edit, false);
+    // Opaque: the research row, which stays on the edit screen, lies under it.
+    W::AddImage(panel, "", {0.10f, 0.13f, 0.20f, 1.0f});
     PencilAndTankEdit *editor = panel->gameObject()->AddComponent<PencilAndTankEdit>();
     if (!spec.pen) {
         editor->availableItemsString = "availableTanks";
@@ -232,18 +235,19 @@ void EditScreen(GeneralMenu *general, EditMenu *edit, Transform *over) {
     Transform *screen = ScreenRoot(general->EditUI);
     // Over the main screen's parts that sit straight on the canvas; the overlays still come last.
     screen->SetAsLastSibling();
-    W::AddImage(W::Fill("bg", screen), "", {0.10f, 0.13f, 0.20f, 1.0f});
+    RectTransform *bg = W::Fill("bg", screen);
+    W::AddImage(bg, "", {0.10f, 0.13f, 0.20f, 1.0f});
+    bg->transform()->SetAsFirstSibling();
 
-    // The gun panel: the holders that the inventory, the base-gun catalogue and the upgrade views fill.
+    // The gun panel gathers the garage's parts, so that leaving it for an editor hides them all; the
+    // research row stays where the garage put it, between the background and the panel.
     RectTransform *guns = W::Fill("EditGunsUI", screen, false);
     edit->EditGunsUI = guns->gameObject();
-    Label(guns->transform(), "title", {0.5f, 0.86f}, {900, 110}, 72, "edit_title_guns", Color::white());
-    edit->inventorySlots = W::Fill("inventorySlots", guns->transform(), false)->gameObject();
-    RectTransform *katalog = W::Fill("gunBasaKatalog", guns->transform(), false);
-    edit->gunBasaKatalog = katalog->gameObject();
-    edit->basaKatalogItem = W::Fill("basaKatalogItem", katalog->transform(), false)->gameObject();
-    edit->upgrade = W::Fill("upgrade", guns->transform(), false)->gameObject();
-    edit->VerificationGunEdit = W::Fill("VerificationGunEdit", guns->transform(), false)->gameObject();
+    for (const char *part : {"drawings", "inventory", "upgrade", "collection"})
+        if (Transform *found = screen->Find(part))
+            found->SetParent(guns->transform(), false);
+    if (Transform *inventory = guns->transform()->Find("inventory"))
+        edit->inventorySlots = inventory->gameObject();
     edit->Check = W::Box("Check", guns->transform(), {0.9f, 0.86f}, {80, 80}, false)->gameObject();
     W::AddImage(RectTransform::Of(edit->Check.get()), "done mark")->raycastTarget = false;
 
@@ -283,6 +287,8 @@ void EditScreen(GeneralMenu *general, EditMenu *edit, Transform *over) {
             editRef->SelectedBackBtn();
         });
     edit->backFooterBtn = back->gameObject();
+    if (edit->GunUpgradeCS)
+        edit->GunUpgradeCS->LoadDataUpgradeClass.back_btn_edit_menu = back->gameObject();
 }
 } // namespace
 

@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "game/armoury/ChoseInventory.h"
+#include "game/armoury/GunUpgrade.h"
 #include "game/armoury/ItemControllScrollLoop.h"
 #include "game/armoury/ItemInveroryCells.h"
 #include "game/armoury/MarketItem.h"
@@ -135,9 +136,13 @@ ItemInveroryCells *Cell(int index, Transform *grid, EditMenu *edit, GeneralMenu 
     GameObject *sell =
         SmallButton("sell btn", body, {0.82f, 0.12f}, "market_sell_button", call(&ItemInveroryCells::TrySellGun))
             ->gameObject();
-    GameObject *upgrade = SmallButton("upgrade btn", body, {0.5f, 0.12f}, "market_upgrade_button",
-                                      call(&ItemInveroryCells::DrawingGunUpgrade))
-                              ->gameObject();
+    Ref<EditMenu> menu(edit);
+    GameObject *upgrade = SmallButton("upgrade btn", body, {0.5f, 0.12f}, "market_upgrade_button", [ref, menu, index] {
+                              if (menu && menu->GunUpgradeCS)
+                                  menu->GunUpgradeCS->SelectUpgradeGun(index);
+                              if (ref)
+                                  ref->DrawingGunUpgrade();
+                          })->gameObject();
     GameObject *repair =
         SmallButton("repair btn", body, {0.5f, 0.12f}, "market_repair_short", call(&ItemInveroryCells::TryRepairGun))
             ->gameObject();
@@ -154,14 +159,9 @@ ItemInveroryCells *Cell(int index, Transform *grid, EditMenu *edit, GeneralMenu 
                            ->gameObject();
     cell->ClosedCell = {open};
     open->SetActive(false);
-    Ref<GeneralMenu> menus(general);
-    cell->shopPremiumBtn =
-        W::MakeButton("premium shop btn", body, {0.5f, 0.15f}, {220, 70}, "button red", "market_premium_offer", "",
-                      [menus] {
-                          if (menus)
-                              menus->SwitchUI(1);
-                      })
-            ->gameObject();
+    cell->shopPremiumBtn = W::MakeButton("premium shop btn", body, {0.5f, 0.15f}, {220, 70}, "button red",
+                                         "market_premium_offer", "", W::Bind(general, &GeneralMenu::StateShopUI, true))
+                               ->gameObject();
     cell->shopPremiumBtn->SetActive(false);
     return cell;
 }
@@ -275,7 +275,8 @@ void BuildCounters(Transform *canvas, Transform *editScreen) {
         Log::Error("The garage counters have no menu hub");
         return;
     }
-    RectTransform *bar = W::Box("currency bar", canvas, {0.5f, 0.035f}, {1080, 100});
+    // Between the Play button and the screen switcher, on every screen.
+    RectTransform *bar = W::Box("currency bar", canvas, {0.5f, 0.152f}, {1080, 90});
     std::vector<Ref<Text>> *lists[] = {&hub->paper_section.arrayPaperTextNow, &hub->glue_section.arrayGlueTextNow,
                                        &hub->gold_section.arrayGoldTextNow, &hub->drawing_section.AmountDrawingText};
     const char *names[] = {"paper", "glue", "gold", "drawings"};

@@ -115,13 +115,14 @@ void BuildInterfaceMenu() {
     }
     BuildAccountMenuParts(canvas->transform(), over->transform(), edit);
     BuildGarageMenuParts(canvas->transform(), over->transform(), edit);
-    BuildResearchMenuParts(canvas->transform(), edit);
+    PricsBasaGun basePrices = BuildResearchMenuParts(canvas->transform(), edit);
     BuildUpgradeMenuParts(canvas->transform(), over->transform(), edit);
     BuildSocialMenuParts(general, edit, over->transform());
     BuildHubMenuParts(canvas->transform(), over->transform(), edit);
     BuildEditorMenuParts(canvas->transform(), over->transform(), general, edit);
     BuildShopMenuParts(canvas->transform(), over->transform());
     if (AttributesOfChanges *hub = FindObjectOfType<AttributesOfChanges>()) {
+        hub->pricsBasaGun_section = basePrices;
         hub->playerData_section.player_name.emplace_back(entry.name);
         Statistic &stats = hub->statistic_section;
         stats.levels.emplace_back(entry.level);

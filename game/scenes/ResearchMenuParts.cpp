@@ -118,6 +118,7 @@ PricsBasaGun BuildResearchMenuParts(Transform *canvas, EditMenu *edit) {
 
     GunCreateManager *manager = GameObject::Create("GunCreateManager")->AddComponent<GunCreateManager>();
     manager->EditMenuCS = edit;
+    edit->GunCreateManagerCS = manager;
     Transform *screen = canvas->Find("EditUI");
     RectTransform *panel = W::Box("base guns", screen ? screen : canvas, {0.5f, 0.3f}, {1080, 340});
     for (int k = 0; k < GunCreateManager::KindCount; ++k)

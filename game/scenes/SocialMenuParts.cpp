@@ -17,7 +17,6 @@
 #include "game/menus/social/LeaderboardMenu.h"
 #include "game/menus/social/LiderbordMenu.h"
 #include "game/menus/social/MainProfilMenu.h"
-#include "game/menus/social/SocialScreens.h"
 #include "game/menus/social/avaterItem.h"
 #include "game/scenes/FoundationScenes.h"
 #include "game/scenes/SceneWidgets.h"
@@ -112,8 +111,7 @@ void ProfileScreenParts(GeneralMenu *general) {
     MainProfilMenu *profile = general->gameObject()->AddComponent<MainProfilMenu>();
     W::AddText(W::Box("title", screen, {0.5f, 0.95f}, {700, 110}), 64, "profile_title", TextAnchor::MiddleCenter,
                Color::white());
-    Ref<GeneralMenu> switcher(general);
-    BackButton(screen, [switcher] { SocialScreens::CloseToMain(switcher.get(), ProfileScreen); });
+    BackButton(screen, W::Bind(general, &GeneralMenu::StateProfilUI, false));
 
     RectTransform *nameBox = W::Box("nickname", screen, {0.5f, 0.84f}, {760, 110});
     W::AddImage(nameBox, "panel");
@@ -247,18 +245,12 @@ GameObject *PodiumRow(int place, Transform *parent, SpritePtr avatar) {
     return row->gameObject();
 }
 
-void LeaderboardScreenParts(GeneralMenu *general, EditMenu *edit) {
+void LeaderboardScreenParts(GeneralMenu *general) {
     GameObject *screenObject = Screen(general, LeaderboardScreen);
     Transform *screen = ScreenRoot(screenObject)->transform();
     LeaderboardMenu *board = screenObject->AddComponent<LeaderboardMenu>();
     LiderbordMenu *tabs = screenObject->AddComponent<LiderbordMenu>();
-    Ref<GeneralMenu> switcher(general);
-    Ref<EditMenu> overlay(edit);
-    BackButton(screen, [switcher, overlay] {
-        SocialScreens::CloseToMain(switcher.get(), LeaderboardScreen);
-        if (overlay)
-            overlay->SendingSuccessful();
-    });
+    BackButton(screen, W::Bind(general, &GeneralMenu::StateLiderorddUI, false));
     W::MakeButton("tab players", screen, {0.4f, 0.95f}, {300, 100}, "button", "leaderboard_players", "",
                   W::Bind(tabs, &LiderbordMenu::SwitchTable, false));
     W::MakeButton("tab clans", screen, {0.72f, 0.95f}, {300, 100}, "button", "leaderboard_clans", "",
@@ -393,6 +385,6 @@ void BuildSocialMenuParts(GeneralMenu *general, EditMenu *edit, Transform *over)
     EnemyCardButton(over);
     RegisterAvatarEntry();
     ProfileScreenParts(general);
-    LeaderboardScreenParts(general, edit);
+    LeaderboardScreenParts(general);
     ClanScreenParts(general);
 }

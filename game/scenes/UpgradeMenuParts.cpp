@@ -137,8 +137,15 @@ upgrade_gun_item *Node(Transform *tree, GunUpgrade *facade, const NodeSprites &s
     RectTransform *time = W::Box("time", rt->transform(), {0.5f, 0.5f}, {220, 220}, false);
     node->timeText = W::AddText(W::Box("timeText", time->transform(), {0.5f, 0.62f}, {210, 60}), 34, "",
                                 TextAnchor::MiddleCenter, Color::white());
+    // The speed-up popup is the notification window's panel 0, shared with the research.
     W::MakeButton("speed up", time->transform(), {0.5f, 0.22f}, {190, 66}, "button red", "upgrade_speed_up", "",
-                  W::Bind(facade, &GunUpgrade::OpenPoupapUpgradeTimeGun));
+                  [ref = Ref<GunUpgrade>(facade)] {
+                      if (!ref)
+                          return;
+                      ref->OpenPoupapUpgradeTimeGun();
+                      if (EditMenu *edit = ref->Edit())
+                          edit->ChoseBasaOpen(0);
+                  });
     look.time_obj = time->gameObject();
     RectTransform *spinner = W::Box("spiner", rt->transform(), {0.5f, 0.5f}, {80, 80}, false);
     W::AddImage(spinner, "spinner")->raycastTarget = false;
@@ -233,6 +240,20 @@ void Collection(Transform *edit, Transform *over, GameObject *menuObject) {
     });
     collection->m_windowCollections = window->gameObject();
 }
+// Page 1 of the speed-up popup: the gold price of the rest of the running upgrade, gold or a video.
+void SpeedUpPage(EditMenu *edit, GunUpgrade *facade) {
+    Transform *popup = edit->chieldWin.empty() || !edit->chieldWin[0] ? nullptr : edit->chieldWin[0]->transform();
+    Transform *page = popup ? popup->Find("content 1") : nullptr;
+    if (!page) {
+        Log::Error("The upgrade speed-up has no page in the speed-up popup");
+        return;
+    }
+    facade->priceTextAdsTime = W::AddText(W::Box("price time", page, {0.5f, 0.65f}, {400, 90}), 56);
+    W::MakeButton("gold BTN", page, {0.3f, 0.4f}, {360, 120}, "button", "research_speed_gold", "",
+                  W::Bind(facade, &GunUpgrade::ADSTimeUpgrade, std::string("gold")));
+    W::MakeButton("ads BTN", page, {0.7f, 0.4f}, {360, 120}, "button", "research_speed_video", "",
+                  W::Bind(facade, &GunUpgrade::ADSTimeUpgrade, std::string("ads")));
+}
 } // namespace
 
 void BuildUpgradeMenuParts(Transform *canvas, Transform *over, EditMenu *edit) {
@@ -243,11 +264,13 @@ void BuildUpgradeMenuParts(Transform *canvas, Transform *over, EditMenu *edit) {
     }
     GunUpgrade *facade = edit->gameObject()->AddComponent<GunUpgrade>();
     facade->EditMenuCS = edit;
+    edit->GunUpgradeCS = facade;
     NodeSprites sprites = RegisterNodeSprites();
     for (PriceUpgradeGun &kind : facade->GroupPriceUpgradeClass.PriceUpgrade)
         kind.draftPrice = DraftPrices;
 
     RectTransform *panel = W::Fill("upgrade", editScreen, false);
+    edit->upgrade = panel->gameObject();
     W::AddImage(panel, "", {0.12f, 0.15f, 0.22f, 1});
     Header(panel->transform(), facade);
     GameObject *popup = NodePopup(panel->transform(), facade);
@@ -258,6 +281,7 @@ void BuildUpgradeMenuParts(Transform *canvas, Transform *over, EditMenu *edit) {
             upgrade_gun_item *node = Node(tree->transform(), facade, sprites, row, branch, popup);
             nodes[static_cast<size_t>(row)][static_cast<size_t>(branch - 1)] = node;
             facade->LineItemUpgradeClass[static_cast<size_t>(row)].itemLine[static_cast<size_t>(branch - 1)] = node;
+            edit->itemArrayUpgrade.emplace_back(node);
         }
     for (size_t row = 0; row < 4; ++row)
         for (size_t column = 0; column < 3; ++column) {
@@ -267,6 +291,7 @@ void BuildUpgradeMenuParts(Transform *canvas, Transform *over, EditMenu *edit) {
                 node->previous_item = {nodes[row - 1][0], nodes[row - 1][1], nodes[row - 1][2]};
         }
     Description(panel->transform(), facade);
+    SpeedUpPage(edit, facade);
     popup->transform()->SetAsLastSibling();
 
     Collection(editScreen, over, edit->gameObject());

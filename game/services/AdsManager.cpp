@@ -6,9 +6,14 @@
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Singleton.h"
+#include "game/armoury/GunCreateManager.h"
+#include "game/armoury/GunUpgrade.h"
+#include "game/armoury/RewardetMenu.h"
 #include "game/foundation/GameCloudPreference.h"
 #include "game/foundation/StableConnectionSecure.h"
 #include "game/menus/EditMenu.h"
+#include "game/menus/GeneralMenu.h"
+#include "game/menus/PencilAndTankEdit.h"
 #include "game/services/AdNetworkHelper.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/MobileNotificationManager.h"
@@ -40,8 +45,8 @@ void ShiftNotification(const std::string &id, int seconds) {
 
 // Closes the menus' notification window, or opens it on its first panel.
 void ToggleNotificationWindow() {
-    if (EditMenu *menu = FindObjectOfType<EditMenu>())
-        menu->ChoseBasaOpen(0);
+    if (GunCreateManager *research = GunCreateManager::instance; research && research->EditMenuCS)
+        research->EditMenuCS->ChoseBasaOpen(0);
 }
 } // namespace
 
@@ -108,11 +113,22 @@ void AdsManager::Dispatch() {
 }
 
 void AdsManager::UnlockPen_1() {
-    Log::Info("Rewarded video: pen 1 unlocked");
+    // The scene holds a pen and a tank editor; the switcher keeps the pen one.
+    GeneralMenu *menu = FindObjectOfType<GeneralMenu>();
+    if (!menu || !menu->PencilAndTankEditClass) {
+        Log::Warning("Rewarded video: no pen editor is loaded to unlock pen 1");
+        return;
+    }
+    menu->PencilAndTankEditClass->ConfirmTransaction();
 }
 
 void AdsManager::GetX4Reward() {
-    Log::Info("Rewarded video: the reward roulette opens");
+    RewardetMenu *roulette = FindObjectOfType<RewardetMenu>();
+    if (!roulette) {
+        Log::Warning("Rewarded video: no battle-reward screen is open for the roulette");
+        return;
+    }
+    roulette->AdsApply();
 }
 
 void AdsManager::ReduceUpgradeTime() {
@@ -129,6 +145,9 @@ void AdsManager::ReduceUpgradeTime() {
         [self, gun, seconds](const FunctionResult &) {
             ShiftNotification("gunUpgrade" + gun, seconds);
             Overlay(false);
+            // The local countdown jumps forward by the same amount.
+            if (GunUpgrade::instance)
+                GunUpgrade::instance->LoadDataUpgradeClass.result_time_up += seconds;
             ToggleNotificationWindow();
             self->gunID = "none";
             Disarm();
@@ -149,6 +168,8 @@ void AdsManager::ReduceInvestigateTime() {
         "ReduceInvestigateTime", {{"GoldPrice", "0"}, {"NewTime", seconds}},
         [seconds](const FunctionResult &) {
             ShiftNotification("baseInvest", seconds);
+            if (GunCreateManager::instance)
+                GunCreateManager::instance->result_time += seconds;
             ToggleNotificationWindow();
             Overlay(false);
             Disarm();

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 
@@ -11,9 +13,12 @@ class EngineContext {
 public:
     explicit EngineContext(uint64_t seed = 1) {
         Engine::Reset(seed);
-        dir = std::filesystem::temp_directory_path() /
-              ("tanks-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(dir);
+        // A new folder each time: one left behind by an earlier process with the same pid must not
+        // hand this test its settings.
+        std::string pattern = (std::filesystem::temp_directory_path() / "tanks-test-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("EngineContext: cannot make a temporary folder");
+        dir = pattern;
         Application::SetPersistentDataPath(dir.string());
         PlayerPrefs::SetFilePath((dir / "settings.json").string());
     }
@@ -24,7 +29,4 @@ public:
         std::filesystem::remove_all(dir, ec);
     }
     std::filesystem::path dir;
-
-private:
-    static inline int counter = 0;
 };

@@ -10,6 +10,10 @@
 // children are kept in sibling order.
 class Transform : public Component {
 public:
+    // Counts every change of any object's parent (and every object made under a parent), so layouts
+    // that depend on the hierarchy can tell when to run again.
+    static inline unsigned long long hierarchyVersion = 0;
+
     Vector3 localPosition() const { return localPos; }
     Quaternion localRotation() const { return localRot; }
     Vector3 localScale() const { return localScl; }

@@ -59,6 +59,7 @@ GameObject *World::NewObject(const std::string &name, Transform *parent) {
         raw->ownerScene = parent->gameObject()->ownerScene;
         raw->transformComp->parentT = parent;
         parent->children.push_back(raw->transformComp);
+        ++Transform::hierarchyVersion;
         raw->activeInTree = parent->gameObject()->activeInTree;
     } else {
         if (!activeScene)
@@ -185,6 +186,7 @@ void World::Reparent(Transform *child, Transform *newParent) {
         roots.erase(std::remove(roots.begin(), roots.end(), go), roots.end());
     }
     child->parentT = newParent;
+    ++Transform::hierarchyVersion;
     Scene *scene = newParent ? newParent->gameObject()->ownerScene : go->ownerScene;
     if (newParent)
         newParent->children.push_back(child);

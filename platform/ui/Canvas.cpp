@@ -76,6 +76,14 @@ GameObject *Canvas::FindChild(const std::string &path) const {
 void Canvas::LateUpdate() {
     if (!isRootCanvas())
         return;
+    Rect root = rootRect();
+    if (laidOut && root == laidOutRoot && laidOutHierarchy == Transform::hierarchyVersion &&
+        laidOutElements == RectTransform::elementsMade)
+        return;
     if (auto *rt = gameObject()->GetComponent<RectTransform>())
         rt->LayoutTree();
+    laidOut = true;
+    laidOutRoot = root;
+    laidOutHierarchy = Transform::hierarchyVersion;
+    laidOutElements = RectTransform::elementsMade;
 }

@@ -38,6 +38,13 @@ public:
     // A descendant by slash path; logged and nullptr when the path names no child.
     GameObject *FindChild(const std::string &path) const;
 
-    // Root canvases lay their tree out each frame, so a new screen size or parent reaches every element.
+    // Root canvases lay their tree out at the end of a frame in which the screen size or scale, the
+    // hierarchy or the set of elements changed, so each change reaches every element. Layout setters
+    // lay out their own subtree at once.
     void LateUpdate() override;
+
+private:
+    bool laidOut = false;
+    Rect laidOutRoot;
+    unsigned long long laidOutHierarchy = 0, laidOutElements = 0;
 };

@@ -22,6 +22,9 @@ public:
     // A new object with a rect transform under parent (nullptr: a root).
     static RectTransform *Create(const std::string &name, Transform *parent = nullptr);
     static RectTransform *Of(const GameObject *go);
+    RectTransform() { ++elementsMade; }
+    // How many elements have been made: a new one waits for its canvas to place it.
+    static inline unsigned long long elementsMade = 0;
 
     Vector2 anchorMin() const { return anchorMinValue; }
     Vector2 anchorMax() const { return anchorMaxValue; }

@@ -6,7 +6,7 @@ TEST(Options, AcceptsTheGameAndTestSwitches) {
     std::string error;
     auto o = Options::Parse({"--headless", "--server", "10.0.0.5:7070", "--device-id", "abc12345", "--seed", "9",
                              "--seconds", "2.5", "--data-dir", "/tmp/x", "--autoplay", "team", "--autoplay-delay", "0",
-                             "--time-scale", "8"},
+                             "--autoplay-wait", "40", "--time-scale", "8"},
                             error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
@@ -17,6 +17,7 @@ TEST(Options, AcceptsTheGameAndTestSwitches) {
     EXPECT_EQ(o->dataDir, "/tmp/x");
     EXPECT_EQ(o->autoplay, "team");
     EXPECT_FLOAT_EQ(o->autoplayDelay, 0.0f);
+    EXPECT_FLOAT_EQ(o->autoplayWait, 40.0f);
     EXPECT_FLOAT_EQ(o->timeScale, 8.0f);
 }
 
@@ -26,6 +27,7 @@ TEST(Options, TestSwitchesDefaultToAPlainRun) {
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->autoplay.empty());
     EXPECT_FLOAT_EQ(o->autoplayDelay, 1.0f);
+    EXPECT_FLOAT_EQ(o->autoplayWait, 0.0f);
     EXPECT_FLOAT_EQ(o->timeScale, 0.0f);
 }
 
@@ -55,6 +57,7 @@ TEST(Options, RefusesMalformedSwitches) {
         {"--autoplay", "1X1"},
         {"--autoplay-delay", "-1"},
         {"--autoplay-delay", "soon"},
+        {"--autoplay-wait", "-5"},
         {"--time-scale", "0"},
         {"--time-scale", "-2"},
         {"--time-scale", "fast"},

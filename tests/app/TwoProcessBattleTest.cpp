@@ -103,17 +103,20 @@ protected:
         return nullptr;
     }
 
-    std::unique_ptr<testsupport::Child> StartGame(const std::string &name, int port, const char *delay) {
+    std::unique_ptr<testsupport::Child> StartGame(const std::string &name, int port, const char *delay,
+                                                  const char *wait) {
         fs::path data = dir / name;
         fs::create_directories(data);
         // Consent given and the tutorial done, so the game goes straight to the menu.
         std::ofstream(data / "settings.json")
             << R"({"result_gdpr":{"t":"i","v":1},"result_gdpr_sdk":{"t":"i","v":1},"FirstTime":{"t":"i","v":0}})";
         return std::make_unique<testsupport::Child>(
-            std::vector<std::string>{TANKS_GAME, "--headless", "--server", "127.0.0.1:" + std::to_string(port),
-                                     "--autoplay", "1x1", "--autoplay-delay", delay, "--seconds", "600", "--time-scale",
-                                     TimeScale, "--device-id", "device-" + name, "--data-dir", data.string(), "--seed",
-                                     name == "a" ? "11" : "22"},
+            std::vector<std::string>{
+                TANKS_GAME,        "--headless",  "--server",         "127.0.0.1:" + std::to_string(port),
+                "--autoplay",      "1x1",         "--autoplay-delay", delay,
+                "--autoplay-wait", wait,          "--seconds",        "600",
+                "--time-scale",    TimeScale,     "--device-id",      "device-" + name,
+                "--data-dir",      data.string(), "--seed",           name == "a" ? "11" : "22"},
             (dir / (name + ".log")).string());
     }
 
@@ -126,11 +129,17 @@ TEST_F(TwoProcessBattleTest, TwoHumansPlayOneBattleAndEachSavesItsOwnResult) {
     auto server = StartServer(port);
     ASSERT_TRUE(server) << ReadFile(dir / "server.log");
 
-    // The second presses Play once the first has made the room, and well within the first's wait for
-    // players, so it joins that room and no bots come in.
-    auto a = StartGame("a", port, "0.5");
-    auto b = StartGame("b", port, "1.75");
-    ASSERT_TRUE(a->Started() && b->Started());
+    // The second starts once the first holds the room and waits for players (long enough for any load
+    // on the machine), so it joins that room, takes the other side and no bots come in.
+    auto a = StartGame("a", port, "0.5", "80");
+    ASSERT_TRUE(a->Started());
+    auto inRoom = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (ReadFile(dir / "a.log").find("Autoplay: in the battle") == std::string::npos && a->Running() &&
+           std::chrono::steady_clock::now() < inRoom)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_NE(ReadFile(dir / "a.log").find("Autoplay: in the battle"), std::string::npos) << ReadFile(dir / "a.log");
+    auto b = StartGame("b", port, "0.5", "0");
+    ASSERT_TRUE(b->Started());
     std::optional<int> aExit = a->WaitFor(BattleLimit);
     std::optional<int> bExit = b->WaitFor(10);
     server->Signal(SIGTERM);

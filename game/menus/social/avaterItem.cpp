@@ -8,3 +8,11 @@ AttributesOfChanges *avaterItem::AttributesOfChangesCS() {
         m_AttributesOfChangesCS = FindObjectOfType<AttributesOfChanges>();
     return m_AttributesOfChangesCS.get();
 }
+
+void avaterItem::Start() {
+    AttributesOfChanges *hub = AttributesOfChangesCS();
+    if (!hub)
+        return;
+    hub->onceFind = true;
+    hub->LockAvaController();
+}

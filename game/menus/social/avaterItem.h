@@ -16,6 +16,8 @@ public:
     int index = 0;
     Ref<Image> arrayImg;
 
+    // Every entry runs the hub's lock pass when it starts, so a newly built list is gated at once.
+    void Start() override;
     AttributesOfChanges *AttributesOfChangesCS();
 
 private:

@@ -9,6 +9,10 @@
 #include "game/foundation/StaticVariables.h"
 #include "game/menus/AttributesOfChanges.h"
 #include "game/menus/EditMenu.h"
+#include "game/menus/GeneralMenu.h"
+#include "game/menus/social/MainProfilMenu.h"
+#include "game/menus/social/avaterItem.h"
+#include "ui/Dropdown.h"
 #include "ui/Text.h"
 
 namespace {
@@ -48,6 +52,18 @@ struct HubScene : MenuFixture {
     }
     std::string En(const std::string &key) { return LocalizationManager::instance->GetLocalizedValue(key); }
     bool Armed() { return StableConnectionSecure::instance->isTimeOutListening; }
+    // Opens the profile's avatar list and tells which entries are open, by position (1 = open).
+    std::string OpenAvatars() {
+        FindObjectOfType<GeneralMenu>()->SwitchUI(7);
+        MainProfilMenu::instance->dropAvatar->Show();
+        Engine::RunFrames(1);
+        std::string open;
+        for (avaterItem *entry : FindObjectsOfType<avaterItem>())
+            open += entry->lockObj->activeSelf() ? '0' : '1';
+        MainProfilMenu::instance->dropAvatar->Hide();
+        Engine::RunFrames(1);
+        return open;
+    }
     AttributesOfChanges *hub = nullptr;
 };
 
@@ -120,6 +136,13 @@ TEST_F(HubScene, TheSlotReloadRunsTheRepairStepAndThenStartsTheMenuTour) {
     Reload();
     EXPECT_TRUE(tutorial.m_stepsNotivication[2]->activeSelf());
     EXPECT_EQ(tutorial.m_text_poupap->text, En("tutorial_menu_poupap_9"));
+}
+
+TEST_F(HubScene, TheProfilesAvatarListIsGatedByThePlayersLevelEachTimeItOpens) {
+    StaticVariables::Level = 5;
+    EXPECT_EQ(OpenAvatars(), "000000001111");
+    StaticVariables::Level = 20;
+    EXPECT_EQ(OpenAvatars(), "111111111111");
 }
 
 TEST_F(HubScene, TheTourIsWalkedWithItsNextButtons) {

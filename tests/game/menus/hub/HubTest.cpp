@@ -9,6 +9,7 @@
 #include "game/menus/AttributesOfChanges.h"
 #include "game/menus/EditMenu.h"
 #include "game/menus/enableTutorial.h"
+#include "game/menus/social/avaterItem.h"
 #include "game/scenes/FoundationScenes.h"
 #include "game/scenes/HubMenuParts.h"
 #include "ui/Image.h"
@@ -316,10 +317,68 @@ TEST_F(HubFixture, TheFireworkShowsAndPlays) {
     EXPECT_TRUE(firework->isPlaying());
 }
 
-TEST_F(HubFixture, AvatarPassIsArmedByTheCreateButton) {
-    hub->onceFind = false;
+// The avatar list's entries, built as the drop-down builds them: each starts in the next frame.
+struct AvatarList : HubFixture {
+    void Build(size_t count) {
+        for (size_t i = 0; i < count; ++i) {
+            avaterItem *entry = GameObject::Create("avatar " + std::to_string(i))->AddComponent<avaterItem>();
+            entry->lockObj = GameObject::Create("lock", entry->transform());
+            entry->myToggle = entry->gameObject()->AddComponent<Toggle>();
+            entry->arrayImg = GameObject::Create("image", entry->transform())->AddComponent<Image>();
+            entries.push_back(entry);
+        }
+        Engine::RunFrames(1);
+    }
+    // By position, 1 = open; an entry whose parts disagree shows '?'.
+    std::string Open() const {
+        std::string open;
+        for (avaterItem *e : entries) {
+            bool unlocked = !e->lockObj->activeSelf();
+            bool consistent = e->myToggle->interactable == unlocked &&
+                              e->arrayImg->color == (unlocked ? Color::white() : Color(0.14f, 0.14f, 0.14f, 1.0f));
+            open += consistent ? (unlocked ? '1' : '0') : '?';
+        }
+        return open;
+    }
+    std::vector<avaterItem *> entries;
+};
+
+TEST_F(AvatarList, EntriesAreGatedByLevelAsSoonAsTheyStart) {
+    StaticVariables::Level = 12;
+    Build(12);
+    EXPECT_EQ(Open(), "000001111111");
+    ASSERT_EQ(hub->avaterItemCS_array.size(), 12u);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(hub->avaterItemCS_array[i].get(), entries[i]);
+        EXPECT_EQ(entries[i]->index, hub->lvlAVa[i]);
+    }
+    EXPECT_FALSE(hub->onceFind);
+}
+
+TEST_F(AvatarList, APassRunsAgainOnlyAfterTheCreateButton) {
+    StaticVariables::Level = 0;
+    Build(12);
+    EXPECT_EQ(Open(), "000000000001");
+    StaticVariables::Level = 20;
+    hub->LockAvaController();
+    EXPECT_EQ(Open(), "000000000001") << "a second pass without the button does nothing";
     hub->PressedCreateAvatar();
     EXPECT_TRUE(hub->onceFind);
+    hub->LockAvaController();
+    EXPECT_EQ(Open(), "111111111111");
+}
+
+TEST_F(HubFixture, TheBaseGunPricesAreDrawnWhenTheHubStarts) {
+    StaticVariables::Price_BasaGun_PA[2] = 321;
+    StaticVariables::Price_BasaGun_GL[2] = 45;
+    for (size_t i = 0; i < StaticVariables::Price_BasaGun_PA.size(); ++i) {
+        hub->pricsBasaGun_section.pricePA.emplace_back(GameObject::Create("pa")->AddComponent<Text>());
+        hub->pricsBasaGun_section.priceGL.emplace_back(GameObject::Create("gl")->AddComponent<Text>());
+    }
+    Engine::RunFrames(1);
+    EXPECT_EQ(hub->pricsBasaGun_section.pricePA[2]->text, "321");
+    EXPECT_EQ(hub->pricsBasaGun_section.priceGL[2]->text, "45");
+    EXPECT_EQ(hub->pricsBasaGun_section.pricePA[0]->text, std::to_string(StaticVariables::Price_BasaGun_PA[0]));
 }
 
 TEST(EnableTutorial, ShowsItsObjectByTheFlagsAndStaysHiddenOnceHidden) {

@@ -9,6 +9,7 @@
 #include "game/foundation/LocalizationManager.h"
 #include "game/foundation/StableConnectionSecure.h"
 #include "game/foundation/StaticVariables.h"
+#include "game/menus/AttributesOfChanges.h"
 #include "game/menus/CarouselArrowsController.h"
 #include "game/menus/EditMenu.h"
 #include "game/menus/PencilAndTankEdit.h"
@@ -250,6 +251,12 @@ TEST_F(Editor, PurchaseOutcomes) {
         pens->unlockString = c.function;
         Show(pens, 2);
         auto before = StaticVariables::currency_virtual;
+        AttributesOfChanges *hub = FindObjectOfType<AttributesOfChanges>();
+        std::vector<Text *> counters = {hub->glue_section.arrayGlueTextNow.at(0).get(),
+                                        hub->gold_section.arrayGoldTextNow.at(0).get(),
+                                        hub->paper_section.arrayPaperTextNow.at(0).get()};
+        for (Text *counter : counters)
+            counter->text = "stale";
         LogCapture log;
         Buy(pens);
         EXPECT_EQ(Armed(), c.armed);
@@ -263,6 +270,11 @@ TEST_F(Editor, PurchaseOutcomes) {
         EXPECT_EQ(StaticVariables::currency_virtual[StaticVariables::GL],
                   before[StaticVariables::GL] - (c.bought ? 50 : 0));
         EXPECT_EQ(UserData("availablePens"), c.bought ? "1,0,1,0,0,0,0,0,0" : "1,0,0,0,0,0,0,0,0");
+        const int slots[] = {StaticVariables::GL, StaticVariables::GO, StaticVariables::PA};
+        for (size_t i = 0; i < counters.size(); ++i)
+            EXPECT_EQ(counters[i]->text,
+                      c.bought ? std::to_string(StaticVariables::currency_virtual[slots[i]]) : std::string("stale"))
+                << "counter " << i;
         EXPECT_EQ(log.Contains(LogLevel::Error, "Can't buy new PEN/TANK"), std::string(c.function) == "NoSuchFunction");
         // Put the purchase back for the next case.
         if (c.bought)

@@ -75,8 +75,9 @@ TEST_F(Switcher, NotificationPanelsAndWindow) {
 TEST_F(Switcher, HidingTheOverlayEmptiesItsLineAlsoWhenAlreadyHidden) {
     // The menu scene gives the overlay its line; a bare overlay gets one here.
     Transform *found = edit->blankWindow->transform()->Find("Text");
-    Text *line = found ? found->gameObject()->GetComponent<Text>()
-                       : RectTransform::Create("Text", edit->blankWindow->transform())->gameObject()->AddComponent<Text>();
+    Text *line =
+        found ? found->gameObject()->GetComponent<Text>()
+              : RectTransform::Create("Text", edit->blankWindow->transform())->gameObject()->AddComponent<Text>();
     ASSERT_NE(line, nullptr);
     edit->StartSuccessful();
     EXPECT_TRUE(edit->blankWindow->activeSelf());
@@ -172,6 +173,8 @@ TEST_F(Switcher, ScreenButtonsOfTheMainScreen) {
 }
 
 TEST_F(Switcher, TheBackButtonStepsOutOneLevelAtATime) {
+    // The scene offers no catalogue of its own; one stands in for it here.
+    edit->gunBasaKatalog = GameObject::Create("catalogue", edit->EditGunsUI->transform());
     edit->StateEditGunsUI(true);
     EXPECT_TRUE(general->EditUI->activeSelf());
     EXPECT_TRUE(edit->EditGunsUI->activeSelf());

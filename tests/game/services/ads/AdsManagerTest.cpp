@@ -10,6 +10,7 @@
 #include "backend/Backend.h"
 #include "engine/EngineContext.h"
 #include "engine/Log.h"
+#include "game/armoury/GunCreateManager.h"
 #include "game/foundation/GameCloudPreference.h"
 #include "game/foundation/SaveManager.h"
 #include "game/foundation/StableConnectionSecure.h"
@@ -53,6 +54,7 @@ struct AdsFixture : ::testing::Test {
         edit->WinNotif->SetActive(false);
         for (int i = 0; i < 7; ++i)
             edit->chieldWin.push_back(GameObject::Create("message " + std::to_string(i), edit->WinNotif->transform()));
+        menu->AddComponent<GunCreateManager>()->EditMenuCS = edit;
 
         GameObject *adsObject = GameObject::Create("Ads");
         helper = adsObject->AddComponent<AdNetworkHelper>();
