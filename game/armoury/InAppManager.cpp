@@ -7,18 +7,15 @@
 
 #include "backend/Backend.h"
 #include "engine/Engine.h"
-#include "game/armoury/PremiumShopUI.h"
 #include "game/armoury/ShopInfoPanel.h"
 #include "game/foundation/GameCloudPreference.h"
 #include "game/foundation/StaticVariables.h"
 #include "game/menus/AttributesOfChanges.h"
-#include "game/menus/EditMenu.h"
 #include "game/menus/GeneralMenu.h"
 #include "game/services/AnalyticsManager.h"
 
 namespace {
 constexpr float CloseDelay = 4.0f;
-constexpr int ShopScreen = 1;
 
 struct PremiumGun {
     const char *itemId;
@@ -95,16 +92,10 @@ void InAppManager::FailPurchase() {
 
 void InAppManager::CloseLoadMenu() {
     ShopInfoPanel::Hide(infoPanel.get());
-    GeneralMenu *menu = FindObjectOfType<GeneralMenu>();
-    GameObject *screen = menu ? menu->screens[ShopScreen].get() : nullptr;
-    PremiumShopUI *shop = screen ? screen->GetComponent<PremiumShopUI>() : nullptr;
-    if (!shop) {
-        Log::Warning("No premium shop screen to open");
-        return;
-    }
-    if (EditMenu *edit = FindObjectOfType<EditMenu>())
-        edit->StartSuccessful();
-    shop->LoadPremiumShop();
+    if (GeneralMenu *menu = FindObjectOfType<GeneralMenu>())
+        menu->StateShopUI(true);
+    else
+        Log::Warning("No menu switcher to open the shop");
 }
 
 void InAppManager::BuyPremiumPapers(int numberOfPurchase) {

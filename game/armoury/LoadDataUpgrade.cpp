@@ -221,6 +221,8 @@ void LoadDataUpgrade::UI_upgrade() {
         StateItem(2, StaticVariables::upBullet1[s]);
         StateItem(3, StaticVariables::upBullet2[s]);
     }
+    if (EditMenu *edit = GunUpgradeCS->Edit())
+        edit->StateGrid();
 }
 
 void LoadDataUpgrade::StateItem(int row, int value) {

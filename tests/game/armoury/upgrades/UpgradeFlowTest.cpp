@@ -68,7 +68,6 @@ TEST_F(UpgradeFlow, StartChargesRefreshesTheBalancesAndRunsTheCountdownToTheAppl
     // The gun's cell read the started upgrade back and drew it.
     EXPECT_EQ(GunUpgrade::resultItemNameUp, "towerUpgrade1");
     EXPECT_EQ(GunUpgrade::valueItemUp, 2);
-    Redraw();
     EXPECT_EQ(Looks(), "424 000 000 000");
 
     // The cell loads the gun again: its node counts down and nothing else can start.

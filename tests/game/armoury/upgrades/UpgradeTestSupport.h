@@ -68,7 +68,6 @@ protected:
         Cell(slot)->DrawingGunUpgrade();
         facade->SelectUpgradeGun(slot);
         Engine::RunFrames(10);
-        Redraw();
     }
     ItemInveroryCells *Cell(int slot) {
         return edit->SlotControllerClass.ItemInveroryCellsCS[static_cast<size_t>(slot)].get();
