@@ -137,11 +137,13 @@ ItemInveroryCells *Cell(int index, Transform *grid, EditMenu *edit, GeneralMenu 
         SmallButton("sell btn", body, {0.82f, 0.12f}, "market_sell_button", call(&ItemInveroryCells::TrySellGun))
             ->gameObject();
     Ref<EditMenu> menu(edit);
+    // The cell hands its gun to the upgrade screen first, so the screen's collection check sees this gun's
+    // kind and not the one shown before.
     GameObject *upgrade = SmallButton("upgrade btn", body, {0.5f, 0.12f}, "market_upgrade_button", [ref, menu, index] {
-                              if (menu && menu->GunUpgradeCS)
-                                  menu->GunUpgradeCS->SelectUpgradeGun(index);
                               if (ref)
                                   ref->DrawingGunUpgrade();
+                              if (menu && menu->GunUpgradeCS)
+                                  menu->GunUpgradeCS->SelectUpgradeGun(index);
                           })->gameObject();
     GameObject *repair =
         SmallButton("repair btn", body, {0.5f, 0.12f}, "market_repair_short", call(&ItemInveroryCells::TryRepairGun))
