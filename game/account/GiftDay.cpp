@@ -34,13 +34,11 @@ std::string GiftDay::TimeSpan(int64_t seconds) {
 }
 
 void GiftDay::Arm() {
-    if (StableConnectionSecure::instance)
-        StableConnectionSecure::instance->StartTimeOutListening();
+    StableConnectionSecure::Arm();
 }
 
 void GiftDay::Disarm() {
-    if (StableConnectionSecure::instance)
-        StableConnectionSecure::instance->StopTimeOutListening();
+    StableConnectionSecure::Disarm();
 }
 
 void GiftDay::Overlay(bool shown) {

@@ -17,16 +17,6 @@
 #include "ui/Animator.h"
 
 namespace {
-void Arm() {
-    if (StableConnectionSecure::instance)
-        StableConnectionSecure::instance->StartTimeOutListening();
-}
-
-void Disarm() {
-    if (StableConnectionSecure::instance)
-        StableConnectionSecure::instance->StopTimeOutListening();
-}
-
 void SwitchInventoryPanel(EditMenu &menu, const char *state) {
     if (Animator *panel = menu.SlotControllerClass.invertorySwitch.get())
         panel->CrossFade(state, 0.1f);
@@ -93,7 +83,7 @@ void LoadDataGun::GetPlayerData() {
     countItemGun = 0;
     SwitchInventoryPanel(*EditMenuClass, "invertory gun 0");
     EditMenuClass->StartSuccessful();
-    Arm();
+    StableConnectionSecure::Arm();
     Ref<EditMenu> menu = EditMenuClass;
     Backend::Client().GetUserData(
         {"OpenCells", "OpenBasaGun", "TimeBasaGun", "InvestigateGun"},
@@ -120,7 +110,7 @@ void LoadDataGun::GetPlayerData() {
             StaticVariables::open_basagun = *openBasa;
             StaticVariables::Time_Investigate_Gun = *since;
             StaticVariables::Time_Investigate_GunName = *investigate;
-            Disarm();
+            StableConnectionSecure::Disarm();
             menu->LoadDataGunClass.GetPlayerInventory();
         },
         [menu](const BackendError &e) { menu->OnLoginFailure(e); }, EditMenuClass->Guard());
@@ -139,7 +129,7 @@ void LoadDataGun::clearVatibles() {
 }
 
 void LoadDataGun::GetPlayerInventory() {
-    Arm();
+    StableConnectionSecure::Arm();
     Ref<EditMenu> menu = EditMenuClass;
     Backend::Client().GetUserInventory(
         [menu](const InventoryResult &inventory) {
@@ -172,7 +162,7 @@ void LoadDataGun::GetPlayerInventory() {
                     ++view.countPrGun;
                 }
             }
-            Disarm();
+            StableConnectionSecure::Disarm();
             AttributesOfChanges *hub = FindObjectOfType<AttributesOfChanges>();
             if (hub)
                 hub->playerData_section.DurabilityWarning();

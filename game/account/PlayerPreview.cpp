@@ -12,16 +12,6 @@
 #include "ui/Image.h"
 
 namespace {
-void Arm() {
-    if (StableConnectionSecure::instance)
-        StableConnectionSecure::instance->StartTimeOutListening();
-}
-
-void Disarm() {
-    if (StableConnectionSecure::instance)
-        StableConnectionSecure::instance->StopTimeOutListening();
-}
-
 // An integer value of a map of texts; logged and nothing when missing or unreadable, or outside [low, high].
 template <class Map, class Value>
 std::optional<int> Number(const Map &map, const char *key, Value text, int low, int high) {
@@ -56,7 +46,7 @@ void PlayerPreview::LoadPlayerData() {
     Dim(tankIcon, 0.2f);
     if (loaddingSpinner)
         loaddingSpinner->SetActive(true);
-    Arm();
+    StableConnectionSecure::Arm();
     Ref<PlayerPreview> self(this);
     Backend::Client().GetUserInventory(
         [self](const InventoryResult &inventory) {
@@ -96,14 +86,14 @@ void PlayerPreview::LoadPlayerData() {
                 profile.premGun = {*damage, *rate, *range};
                 break;
             }
-            Disarm();
+            StableConnectionSecure::Disarm();
             self->LoadTankTypeAndPen();
         },
         [self](const BackendError &e) { self->FailFetchData(e); }, Guard());
 }
 
 void PlayerPreview::LoadTankTypeAndPen() {
-    Arm();
+    StableConnectionSecure::Arm();
     Ref<PlayerPreview> self(this);
     Backend::Client().GetUserData(
         {"currentTank", "currentPen"},
@@ -118,7 +108,7 @@ void PlayerPreview::LoadTankTypeAndPen() {
             AssetManager::instance->InvartoryOrifolWindowClass.TankValue = *tankIndex;
             AssetManager::instance->InvartoryOrifolWindowClass.penValue = *penIndex;
             self->penNum = *penIndex;
-            Disarm();
+            StableConnectionSecure::Disarm();
             if (MainProfilMenu *profile = MainProfilMenu::instance) {
                 InvartoryOrifolWindow::ProfileIcons icons = InvartoryOrifolWindow::IconsOf(profile->iconProfill);
                 AssetManager::instance->InvartoryOrifolWindowClass.UpdateProfill(icons, profile->tankSprite,

@@ -75,13 +75,11 @@ void PlayerStatusManager::Overlay(bool shown) {
 }
 
 void PlayerStatusManager::Arm() {
-    if (StableConnectionSecure::instance)
-        StableConnectionSecure::instance->StartTimeOutListening();
+    StableConnectionSecure::Arm();
 }
 
 void PlayerStatusManager::Disarm() {
-    if (StableConnectionSecure::instance)
-        StableConnectionSecure::instance->StopTimeOutListening();
+    StableConnectionSecure::Disarm();
 }
 
 void PlayerStatusManager::Sound(const std::string &code) {

@@ -22,16 +22,6 @@ const char *const HiddenItems[] = {
     "body/statistic/create gun", "body/statistic/sell gun", "body/resursec/item paper",
     "body/resursec/item glue",   "body/resursec/item gold", "body/resursec/item drawing"};
 
-void Arm() {
-    if (StableConnectionSecure::instance)
-        StableConnectionSecure::instance->StartTimeOutListening();
-}
-
-void Disarm() {
-    if (StableConnectionSecure::instance)
-        StableConnectionSecure::instance->StopTimeOutListening();
-}
-
 void Overlay(bool shown) {
     if (EditMenu *menu = FindObjectOfType<EditMenu>())
         shown ? menu->StartSuccessful() : menu->SendingSuccessful();
@@ -86,7 +76,7 @@ void Players_info_item::SelectInfoPlayer(bool state) {
 }
 
 void Players_info_item::LoadPlayerDataPart1() {
-    Arm();
+    StableConnectionSecure::Arm();
     Ref<Players_info_item> self(this);
     Backend::Client().ExecuteFunction(
         "GetUserVirtualCurrency", {{"OtherPlayerId", playerID}},
@@ -113,7 +103,7 @@ void Players_info_item::LoadPlayerDataPart1() {
             self->glue = *glue;
             self->paper = *paper;
             self->gold = *gold;
-            Disarm();
+            StableConnectionSecure::Disarm();
             self->LoadPlayerDataPart2();
         },
         [self](const BackendError &) {
@@ -124,7 +114,7 @@ void Players_info_item::LoadPlayerDataPart1() {
 }
 
 void Players_info_item::LoadPlayerDataPart2() {
-    Arm();
+    StableConnectionSecure::Arm();
     Ref<Players_info_item> self(this);
     Backend::Client().GetPlayerCombinedInfo(
         playerID,
@@ -132,7 +122,7 @@ void Players_info_item::LoadPlayerDataPart2() {
             const std::string &id = self->playerID;
             if (info.userData.size() < 2) {
                 Overlay(false);
-                Disarm();
+                StableConnectionSecure::Disarm();
                 Log::Info("Player was deleted: " + id);
                 return;
             }
@@ -200,7 +190,7 @@ void Players_info_item::LoadPlayerDataPart2() {
             window->SetActive(true);
             if (over->btn_back_player_info)
                 over->btn_back_player_info->SetActive(true);
-            Disarm();
+            StableConnectionSecure::Disarm();
             Log::Info("Success Load Player Data id: " + id);
         },
         [self](const BackendError &) {

@@ -13,8 +13,7 @@ void UpdateDataGun::SaveUsedApply(const std::string &use) {
     }
     EditMenuClass->StartSuccessful();
     EquipeManager();
-    if (StableConnectionSecure::instance)
-        StableConnectionSecure::instance->StartTimeOutListening();
+    StableConnectionSecure::Arm();
     Ref<EditMenu> menu = EditMenuClass;
     Backend::Client().ExecuteFunction(
         "EquipeWeapon", {{"InstanceItemIDRemove", NowUsed}, {"InstanceItemIDEquipe", use}},
@@ -28,8 +27,7 @@ void UpdateDataGun::SaveUsedApply(const std::string &use) {
             auto value = r.result.find("messageValue");
             Log::Info("FULL RESULT: " +
                       (value != r.result.end() && value->is_string() ? value->get<std::string>() : std::string()));
-            if (StableConnectionSecure::instance)
-                StableConnectionSecure::instance->StopTimeOutListening();
+            StableConnectionSecure::Disarm();
             menu->LoadDataGunClass.GetPlayerData();
         },
         [menu](const BackendError &e) { menu->OnLoginFailure(e); }, EditMenuClass->Guard());

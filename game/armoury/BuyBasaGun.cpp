@@ -13,21 +13,6 @@
 #include "ui/InputField.h"
 
 namespace {
-void Arm() {
-    if (StableConnectionSecure::instance)
-        StableConnectionSecure::instance->StartTimeOutListening();
-}
-
-void Disarm() {
-    if (StableConnectionSecure::instance)
-        StableConnectionSecure::instance->StopTimeOutListening();
-}
-
-void Play(const std::string &code) {
-    if (SoundManagerUI::instance)
-        SoundManagerUI::instance->PlayAudioEvent(code);
-}
-
 void RedrawCounters(bool goldAndDrawings) {
     AttributesOfChanges *hub = FindObjectOfType<AttributesOfChanges>();
     if (!hub)
@@ -61,7 +46,7 @@ void BuyBasaGun::CreateGun() {
     pr_pa = std::to_string(StaticVariables::Price_BasaGun_PA[k]);
     pr_gl = std::to_string(StaticVariables::Price_BasaGun_GL[k]);
     manager->StartSuccessful();
-    Arm();
+    StableConnectionSecure::Arm();
     Ref<GunCreateManager> owner(manager);
     Backend::Client().ExecuteFunction(
         "CreateWeapon",
@@ -73,8 +58,8 @@ void BuyBasaGun::CreateGun() {
             Log::Info("FULL RESULT: " + status);
             EditMenu *edit = owner->EditMenuCS.get();
             if (status == "GOOD") {
-                Disarm();
-                Arm();
+                StableConnectionSecure::Disarm();
+                StableConnectionSecure::Arm();
                 Backend::Client().UpdateStatistics(
                     {{"GunsMade", StaticVariables::GunsMade + 1}},
                     [owner] {
@@ -92,12 +77,12 @@ void BuyBasaGun::CreateGun() {
                         }
                     },
                     owner->Guard());
-                Play("13,0");
+                SoundManagerUI::Play("13,0");
                 if (AnalyticsManager::instance)
                     AnalyticsManager::instance->BuyWeapon(owner->BuyBasaGunClass.item_id);
             } else if (status == "MONEY_PROBLEM" || status == "OTHER_PROBLEM") {
-                Disarm();
-                Play("3,0");
+                StableConnectionSecure::Disarm();
+                SoundManagerUI::Play("3,0");
                 if (edit)
                     edit->MassageNotifocationArray(status == "MONEY_PROBLEM" ? 4 : 5);
                 owner->SendingSuccessful();
@@ -110,13 +95,13 @@ void BuyBasaGun::CreateGun() {
 // and the slot reload arms it again only after this read's answer has disarmed it.
 void BuyBasaGun::ReadInventoryAfterCreation() {
     Ref<GunCreateManager> owner = GunCreateManagerCS;
-    Arm();
+    StableConnectionSecure::Arm();
     Backend::Client().GetUserInventory(
         [owner](const InventoryResult &inventory) {
             BuyBasaGun &self = owner->BuyBasaGunClass;
             self.StoreCurrencies(inventory, self.count_currency);
             RedrawCounters(false);
-            Disarm();
+            StableConnectionSecure::Disarm();
             self.name_gun.clear();
             self.pr_pa.clear();
             self.pr_gl.clear();
@@ -142,7 +127,7 @@ void BuyBasaGun::ReduceInvestigateTime() {
     if (!manager)
         return;
     manager->StartSuccessful();
-    Arm();
+    StableConnectionSecure::Arm();
     Ref<GunCreateManager> owner(manager);
     Backend::Client().ExecuteFunction(
         "ReduceInvestigateTime", {{"GoldPrice", std::to_string(goldPrice())}, {"NewTime", "-100000"}},
@@ -151,9 +136,9 @@ void BuyBasaGun::ReduceInvestigateTime() {
             Log::Info("FULL RESULT: " + status);
             if (status == "GOOD") {
                 owner->result_time = owner->timeOpenCount;
-                Disarm();
+                StableConnectionSecure::Disarm();
                 owner->BuyBasaGunClass.count_currency_time_gold = 0;
-                Arm();
+                StableConnectionSecure::Arm();
                 Backend::Client().GetUserInventory(
                     [owner](const InventoryResult &inventory) {
                         BuyBasaGun &self = owner->BuyBasaGunClass;
@@ -164,7 +149,7 @@ void BuyBasaGun::ReduceInvestigateTime() {
                             edit->ChoseBasaOpen(0);
                             edit->SendingSuccessful();
                         }
-                        Disarm();
+                        StableConnectionSecure::Disarm();
                     },
                     [owner](const BackendError &e) {
                         if (EditMenu *edit = owner->EditMenuCS.get())
@@ -177,10 +162,10 @@ void BuyBasaGun::ReduceInvestigateTime() {
                 if (InAppManager *shop = FindObjectOfType<InAppManager>()) {
                     shop->MessageStep("3,0", "no_many");
                 } else {
-                    Play("3,0");
+                    SoundManagerUI::Play("3,0");
                     owner->SendingSuccessful();
                 }
-                Disarm();
+                StableConnectionSecure::Disarm();
             }
         },
         [owner](const BackendError &) {

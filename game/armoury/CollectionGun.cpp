@@ -52,8 +52,7 @@ std::string CollectionGun::GetValueCollectionGun() {
         StaticVariables::collectionsGun[static_cast<size_t>(entry)] = 1;
         if (m_windowCollections)
             m_windowCollections->SetActive(true);
-        if (SoundManagerUI::instance)
-            SoundManagerUI::instance->PlayAudioEvent("5,0");
+        SoundManagerUI::Play("5,0");
         UI_controll();
     }
     std::string text;
@@ -63,15 +62,13 @@ std::string CollectionGun::GetValueCollectionGun() {
 }
 
 void CollectionGun::UpdatePlayerData() {
-    if (StableConnectionSecure::instance)
-        StableConnectionSecure::instance->StartTimeOutListening();
+    StableConnectionSecure::Arm();
     Ref<CollectionGun> self(this);
     Backend::Client().UpdateUserData(
         {{Key, GetValueCollectionGun()}}, UserDataPermission::Public,
         [self] {
             Log::Info("Update collection/ DATA   " + self->GetValueCollectionGun());
-            if (StableConnectionSecure::instance)
-                StableConnectionSecure::instance->StopTimeOutListening();
+            StableConnectionSecure::Disarm();
         },
         [](const BackendError &e) { Log::Error("Error update new player data: " + e.message); }, Guard());
 }

@@ -17,16 +17,6 @@
 #include "ui/Text.h"
 
 namespace {
-void Arm() {
-    if (StableConnectionSecure::instance)
-        StableConnectionSecure::instance->StartTimeOutListening();
-}
-
-void Disarm() {
-    if (StableConnectionSecure::instance)
-        StableConnectionSecure::instance->StopTimeOutListening();
-}
-
 int ClampToInt(long long value) {
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
@@ -130,7 +120,7 @@ void GunCreateManager::SpinersState(bool on) {
 void GunCreateManager::StateItemGunBasa() {
     StartSuccessful();
     SpinersState(true);
-    Arm();
+    StableConnectionSecure::Arm();
     Ref<GunCreateManager> self(this);
     BackendClient::Failure failed = [self](const BackendError &e) {
         if (self)
@@ -140,13 +130,13 @@ void GunCreateManager::StateItemGunBasa() {
     Backend::Client().GetUserData(
         {"TimeBasaGun"},
         [self, failed](const UserDataMap &) {
-            Disarm();
-            Arm();
+            StableConnectionSecure::Disarm();
+            StableConnectionSecure::Arm();
             Backend::Client().GetServerTime(
                 [self](int64_t now) {
                     self->result_time = ClampToInt(now - StaticVariables::Time_Investigate_Gun);
                     Log::Info("Research time: " + std::to_string(self->result_time));
-                    Disarm();
+                    StableConnectionSecure::Disarm();
                     for (int k = 0; k < KindCount; ++k)
                         self->DrawTile(k);
                     self->SendingSuccessful();
@@ -220,7 +210,7 @@ Routine GunCreateManager::LocalTimer(int index, Ref<Text> text_time) {
 }
 
 void GunCreateManager::UpdateInvestigate() {
-    Arm();
+    StableConnectionSecure::Arm();
     Ref<GunCreateManager> self(this);
     Backend::Client().UpdateUserData(
         {{"TimeBasaGun", "999999"}, {"InvestigateGun", "none"}}, UserDataPermission::Private,
@@ -228,14 +218,14 @@ void GunCreateManager::UpdateInvestigate() {
             Log::Info("Clear");
             if (MobileNotificationManager::instance)
                 MobileNotificationManager::instance->CancelNotification("baseInvest");
-            Disarm();
-            Arm();
+            StableConnectionSecure::Disarm();
+            StableConnectionSecure::Arm();
             Backend::Client().ExecuteFunction(
                 "OpenBaseGun", nullptr,
                 [](const FunctionResult &answer) {
                     for (const std::string &line : answer.logs)
                         Log::Info(line);
-                    Disarm();
+                    StableConnectionSecure::Disarm();
                     Log::Info("FULL RESULT: " + StatusOf(answer));
                 },
                 [self](const BackendError &e) {

@@ -17,21 +17,6 @@
 #include "ui/Text.h"
 
 namespace {
-void Arm() {
-    if (StableConnectionSecure::instance)
-        StableConnectionSecure::instance->StartTimeOutListening();
-}
-
-void Disarm() {
-    if (StableConnectionSecure::instance)
-        StableConnectionSecure::instance->StopTimeOutListening();
-}
-
-void Sound(const std::string &code) {
-    if (SoundManagerUI::instance)
-        SoundManagerUI::instance->PlayAudioEvent(code);
-}
-
 // The kind's four configuration lists (paper, glue, gold, duration), by gun kind.
 struct KindLists {
     GameCloudPreference::List GameCloudPreference::*paper, GameCloudPreference::*glue, GameCloudPreference::*gold,
@@ -101,7 +86,7 @@ bool GunUpgrade::ArraiTypePrices(std::array<int, 4> &table, const std::vector<in
 }
 
 void GunUpgrade::SelectUpgradeGun(int cells) {
-    Sound("0,0");
+    SoundManagerUI::Play("0,0");
     if (!StaticVariables::IsSlot(cells)) {
         Log::Error("Upgrade: no inventory cell " + std::to_string(cells));
         return;
@@ -150,7 +135,7 @@ void GunUpgrade::OpenPoupapUpgradeTimeGun() {
     if (AdsManager::instance)
         AdsManager::instance->CacheRewardedVideo();
     priceSpeedTime = goldPrice();
-    Sound("0,0");
+    SoundManagerUI::Play("0,0");
     if (GunCreateManager::instance)
         GunCreateManager::instance->SwitchContentADS(1);
     if (priceTextAdsTime)
@@ -170,7 +155,7 @@ void GunUpgrade::ReduceUpgradeTime() {
     EditMenu *edit = Edit();
     if (edit)
         edit->StartSuccessful();
-    Arm();
+    StableConnectionSecure::Arm();
     int bonus = GameCloudPreference::instance ? GameCloudPreference::instance->timeRewardByWatchVideo : 0;
     Ref<GunUpgrade> self(this);
     Backend::Client().ExecuteFunction(
@@ -184,15 +169,15 @@ void GunUpgrade::ReduceUpgradeTime() {
                 ID_GUN = "none";
                 // The countdown's next step sees the end and applies the upgrade.
                 section.result_time_up = section.timeOpen;
-                Disarm();
+                StableConnectionSecure::Disarm();
                 section.count_currency = 0;
-                Arm();
+                StableConnectionSecure::Arm();
                 Backend::Client().GetUserInventory(
                     [self](const InventoryResult &inventory) {
                         LoadDataUpgrade &s = self->LoadDataUpgradeClass;
                         s.WriteBalances(inventory, s.count_currency_time_gold, false);
                         s.count_currency_time_gold = 0;
-                        Disarm();
+                        StableConnectionSecure::Disarm();
                         if (AttributesOfChanges *hub = FindObjectOfType<AttributesOfChanges>()) {
                             hub->glue_section.LoadText();
                             hub->paper_section.LoadText();
@@ -218,11 +203,11 @@ void GunUpgrade::ReduceUpgradeTime() {
                 if (InAppManager *shop = FindObjectOfType<InAppManager>()) {
                     shop->MessageStep("3,0", "no_many");
                 } else {
-                    Sound("3,0");
+                    SoundManagerUI::Play("3,0");
                     if (EditMenu *edit = self->Edit())
                         edit->SendingSuccessful();
                 }
-                Disarm();
+                StableConnectionSecure::Disarm();
             }
         },
         [self](const BackendError &e) {

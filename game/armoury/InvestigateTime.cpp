@@ -18,16 +18,6 @@
 #include "ui/Text.h"
 
 namespace {
-void Arm() {
-    if (StableConnectionSecure::instance)
-        StableConnectionSecure::instance->StartTimeOutListening();
-}
-
-void Disarm() {
-    if (StableConnectionSecure::instance)
-        StableConnectionSecure::instance->StopTimeOutListening();
-}
-
 std::string Localized(const std::string &key) {
     return LocalizationManager::instance ? LocalizationManager::instance->GetLocalizedValue(key) : key;
 }
@@ -56,7 +46,7 @@ void InvestigateTime::GetCloudTime() {
     if (!manager || !GunCreateManager::IsKind(manager->IndexItem))
         return;
     manager->StartSuccessful();
-    Arm();
+    StableConnectionSecure::Arm();
     Ref<GunCreateManager> owner(manager);
     BackendClient::Failure failed = [owner](const BackendError &e) {
         if (owner)
@@ -67,19 +57,19 @@ void InvestigateTime::GetCloudTime() {
             InvestigateTime &self = owner->InvestigateTimeClass;
             self.timeNow = std::chrono::sys_seconds{std::chrono::seconds{now}};
             self.secondsNow = now;
-            Disarm();
-            Arm();
+            StableConnectionSecure::Disarm();
+            StableConnectionSecure::Arm();
             Backend::Client().UpdateUserData(
                 {{"TimeBasaGun", std::to_string(self.secondsNow)}, {"InvestigateGun", owner->ID_item}},
                 UserDataPermission::Private,
                 [owner, failed] {
-                    Disarm();
+                    StableConnectionSecure::Disarm();
                     size_t k = static_cast<size_t>(owner->IndexItem);
                     if (MobileNotificationManager::instance)
                         MobileNotificationManager::instance->RegisterNotification(
                             "baseInvest", GunCreateManager::timeOpen[k], Localized("notification_baseInvest_title"),
                             Localized("notification_baseInvest_msg"));
-                    Arm();
+                    StableConnectionSecure::Arm();
                     Backend::Client().GetUserData(
                         {"TimeBasaGun", "InvestigateGun"},
                         [owner](const UserDataMap &data) {
@@ -90,9 +80,8 @@ void InvestigateTime::GetCloudTime() {
                             long long elapsed = owner->InvestigateTimeClass.timeNow.time_since_epoch().count() -
                                                 StaticVariables::Time_Investigate_Gun;
                             owner->result_time = static_cast<int>(std::clamp<long long>(elapsed, INT_MIN, INT_MAX));
-                            Disarm();
-                            if (SoundManagerUI::instance)
-                                SoundManagerUI::instance->PlayAudioEvent("20,0");
+                            StableConnectionSecure::Disarm();
+                            SoundManagerUI::Play("20,0");
                             if (owner->EditMenuCS)
                                 owner->EditMenuCS->ChoseBasaOpen(0);
                             int index = owner->IndexItem;

@@ -29,21 +29,6 @@ namespace {
 const Color NormalTint{0.23922f, 0.44706f, 0.61961f, 1.0f};
 constexpr const char *Waiting = ". . .";
 
-void Arm() {
-    if (StableConnectionSecure::instance)
-        StableConnectionSecure::instance->StartTimeOutListening();
-}
-
-void Disarm() {
-    if (StableConnectionSecure::instance)
-        StableConnectionSecure::instance->StopTimeOutListening();
-}
-
-void Sound(const char *code) {
-    if (SoundManagerUI::instance)
-        SoundManagerUI::instance->PlayAudioEvent(code);
-}
-
 std::string Localized(const std::string &key) {
     return LocalizationManager::instance ? LocalizationManager::instance->GetLocalizedValue(key) : key;
 }
@@ -250,7 +235,7 @@ void ItemInveroryCells::SetActivePerairButton(int needRepair) {
 void ItemInveroryCells::SelectedUse() {
     if (EditMenu *menu = Menu())
         menu->UpdateDataGunClass.SaveUsedApply(ID);
-    Sound("4,0");
+    SoundManagerUI::Play("4,0");
 }
 
 void ItemInveroryCells::TrySellGun() {
@@ -258,8 +243,8 @@ void ItemInveroryCells::TrySellGun() {
     if (!menu)
         return;
     menu->StartSuccessful();
-    Sound("0,0");
-    Arm();
+    SoundManagerUI::Play("0,0");
+    StableConnectionSecure::Arm();
     Ref<ItemInveroryCells> self(this);
     Backend::Client().ExecuteFunction(
         "GetWeaponPrice", {{"InstanceItemID", ID}},
@@ -286,7 +271,7 @@ void ItemInveroryCells::TrySellGun() {
                         self->SellWeapon();
                 });
             }
-            Disarm();
+            StableConnectionSecure::Disarm();
         },
         [self](const BackendError &e) {
             if (EditMenu *menu = self->Menu())
@@ -299,7 +284,7 @@ void ItemInveroryCells::TrySellGun() {
 void ItemInveroryCells::SellWeapon() {
     GameObject *window = Window(SellWindow);
     StartResult(window);
-    Arm();
+    StableConnectionSecure::Arm();
     Ref<ItemInveroryCells> self(this);
     Backend::Client().ExecuteFunction(
         "SellWeapon", {{"InstanceItemID", ID}, {"GluePrice", sellPriceGlue}, {"PaperPrice", sellPricePaper}},
@@ -325,7 +310,7 @@ void ItemInveroryCells::SellWeapon() {
             } else {
                 EndResult(window, Localized("market_sell_refused"));
             }
-            Disarm();
+            StableConnectionSecure::Disarm();
         },
         [](const BackendError &e) {
             EndResult(Window(SellWindow), Localized("problem_inet"));
@@ -339,8 +324,8 @@ void ItemInveroryCells::TryRepairGun() {
     if (!menu)
         return;
     menu->StartSuccessful();
-    Sound("0,0");
-    Arm();
+    SoundManagerUI::Play("0,0");
+    StableConnectionSecure::Arm();
     Ref<ItemInveroryCells> self(this);
     Backend::Client().ExecuteFunction(
         "GetRepairPrice", {{"InstanceItemID", ID}},
@@ -371,7 +356,7 @@ void ItemInveroryCells::TryRepairGun() {
                         self->RepairWeapon();
                 });
             }
-            Disarm();
+            StableConnectionSecure::Disarm();
             SaveManager::globals.TUTORIAL_STEP_0_1 = false;
         },
         [self](const BackendError &e) {
@@ -384,7 +369,7 @@ void ItemInveroryCells::TryRepairGun() {
 
 void ItemInveroryCells::RepairWeapon() {
     StartResult(Window(RepairWindow));
-    Arm();
+    StableConnectionSecure::Arm();
     Ref<ItemInveroryCells> self(this);
     Backend::Client().ExecuteFunction(
         "RepairWeapon", {{"InstanceItemID", ID}, {"GluePrice", sellPriceGlue}, {"PaperPrice", sellPricePaper}},
@@ -402,17 +387,17 @@ void ItemInveroryCells::RepairWeapon() {
                 }
                 if (AnalyticsManager::instance)
                     AnalyticsManager::instance->RepairWeapon(self->NameBasa);
-                Sound("13,0");
+                SoundManagerUI::Play("13,0");
                 SetText(window, "notification APPLY/Text", Localized("gun_repaired"));
             } else if (*status == "MONEY_PROBLEM") {
-                Sound("3,0");
+                SoundManagerUI::Play("3,0");
                 SetText(window, "notification APPLY/Text", Localized("no_many"));
             } else if (*status == "DURABILITY_PROBLEM") {
-                Sound("3,0");
+                SoundManagerUI::Play("3,0");
                 SetText(window, "notification APPLY/Text", Localized("gun_removed"));
                 CancelUpgradeReminder(self->ID);
             }
-            Disarm();
+            StableConnectionSecure::Disarm();
             SetResultButton(window, true);
             if (Animator *tank = Part<Animator>(window, "notification APPLY/icon tank"))
                 tank->CrossFadeInFixedTime("repair tank apply", 0.1f);
@@ -440,7 +425,7 @@ void ItemInveroryCells::TryOpenSlot() {
     if (!menu)
         return;
     menu->StartSuccessful();
-    Arm();
+    StableConnectionSecure::Arm();
     Ref<ItemInveroryCells> self(this);
     Backend::Client().GetUserData(
         {"OpenCells"},
@@ -456,7 +441,7 @@ void ItemInveroryCells::TryOpenSlot() {
                 menu->SendingSuccessful();
             int price = self->NextCellPrice();
             if (price < 0) {
-                Disarm();
+                StableConnectionSecure::Disarm();
                 return;
             }
             if (GameObject *window = Window(OpenSlotWindow)) {
@@ -467,7 +452,7 @@ void ItemInveroryCells::TryOpenSlot() {
                         self->OpenSlot();
                 });
             }
-            Disarm();
+            StableConnectionSecure::Disarm();
         },
         [self](const BackendError &e) {
             if (EditMenu *menu = self->Menu())
@@ -483,7 +468,7 @@ void ItemInveroryCells::OpenSlot() {
     if (price < 0)
         return;
     StartResult(window);
-    Arm();
+    StableConnectionSecure::Arm();
     Ref<ItemInveroryCells> self(this);
     Backend::Client().ExecuteFunction(
         "OpenBaseSlot", {{"GoldPrice", price}},
@@ -504,7 +489,7 @@ void ItemInveroryCells::OpenSlot() {
             }
             // Whatever the status, the player can close the window.
             SetResultButton(window, true);
-            Disarm();
+            StableConnectionSecure::Disarm();
         },
         [](const BackendError &e) {
             EndResult(Window(OpenSlotWindow), Localized("problem_inet"));
@@ -529,7 +514,7 @@ void ItemInveroryCells::GetPlayerInventory() {
     if (GunUpgrade *upgrade = GunUpgrade::instance)
         upgrade->SpinerState(true);
     EditMenu *menu = Menu();
-    Arm();
+    StableConnectionSecure::Arm();
     Ref<ItemInveroryCells> self(this);
     Ref<EditMenu> failure(menu);
     Backend::Client().GetUserInventory(
@@ -562,7 +547,7 @@ void ItemInveroryCells::GetPlayerInventory() {
             Log::Info("<color=blue> Time " + std::to_string(GunUpgrade::resultTimeUp) + " UpgradeName " +
                       GunUpgrade::resultItemNameUp + " value upgrade " + std::to_string(GunUpgrade::valueItemUp) +
                       "</color>");
-            Disarm();
+            StableConnectionSecure::Disarm();
             self->GetPlayerInventoryUpgrade();
         },
         [failure](const BackendError &e) {
@@ -573,7 +558,7 @@ void ItemInveroryCells::GetPlayerInventory() {
 }
 
 void ItemInveroryCells::GetPlayerInventoryUpgrade() {
-    Arm();
+    StableConnectionSecure::Arm();
     Ref<ItemInveroryCells> self(this);
     Ref<EditMenu> failure(Menu());
     Backend::Client().GetUserInventory(
@@ -594,7 +579,7 @@ void ItemInveroryCells::GetPlayerInventoryUpgrade() {
             StaticVariables::nameGun.fill("");
             for (const LoadDataGun::SlotData &slot : slots)
                 LoadDataGun::Store(static_cast<size_t>(self->countItemGunInvertory++), slot);
-            Disarm();
+            StableConnectionSecure::Disarm();
             if (GunUpgrade *upgrade = GunUpgrade::instance)
                 upgrade->LoadDataUpgradeClass.GetTimeNow();
             self->countItemGunInvertory = 0;

@@ -27,21 +27,6 @@ const std::array<std::string, 4> LoadDataUpgrade::RowNames{"towerUpgrade1", "tow
                                                            "bulletUpgrade2"};
 
 namespace {
-void Arm() {
-    if (StableConnectionSecure::instance)
-        StableConnectionSecure::instance->StartTimeOutListening();
-}
-
-void Disarm() {
-    if (StableConnectionSecure::instance)
-        StableConnectionSecure::instance->StopTimeOutListening();
-}
-
-void Sound(const std::string &code) {
-    if (SoundManagerUI::instance)
-        SoundManagerUI::instance->PlayAudioEvent(code);
-}
-
 std::string Localized(const std::string &key) {
     return LocalizationManager::instance ? LocalizationManager::instance->GetLocalizedValue(key) : key;
 }
@@ -173,13 +158,13 @@ void LoadDataUpgrade::OnFailure(const BackendError &error) {
 void LoadDataUpgrade::GetTimeNow() {
     if (!GunUpgradeCS)
         return;
-    Arm();
+    StableConnectionSecure::Arm();
     Ref<GunUpgrade> facade = GunUpgradeCS;
     Backend::Client().GetServerTime(
         [facade](int64_t now) {
             LoadDataUpgrade &self = facade->LoadDataUpgradeClass;
             self.result_time_up = static_cast<int>(now - GunUpgrade::resultTimeUp);
-            Disarm();
+            StableConnectionSecure::Disarm();
             self.UI_upgrade();
             Log::Info("Upgrade time elapsed: " + std::to_string(self.result_time_up));
             facade->SpinerState(false);
@@ -370,13 +355,13 @@ void LoadDataUpgrade::GetTime() {
     Ref<GunUpgrade> facade = GunUpgradeCS;
     if (EditMenu *edit = facade->Edit())
         edit->StartSuccessful();
-    Arm();
+    StableConnectionSecure::Arm();
     Backend::Client().GetServerTime(
         [facade](int64_t now) {
             LoadDataUpgrade &self = facade->LoadDataUpgradeClass;
             self.result_time_up = static_cast<int>(now);
             Log::Info("Server time " + std::to_string(self.result_time_up));
-            Disarm();
+            StableConnectionSecure::Disarm();
             size_t tier = static_cast<size_t>(Tier(GunUpgrade::indexItem));
             nlohmann::json arguments = {{"InstanceItemID", self.id_gun},
                                         {"UpgradeName", GunUpgrade::nameUpgrade},
@@ -387,13 +372,13 @@ void LoadDataUpgrade::GetTime() {
                                         {"DraftAmount", (*self.draftPrice)[tier]},
                                         {"GoldPrice", (*self.goldPrice)[tier]},
                                         {"TimeUpgrade", std::to_string(self.result_time_up)}};
-            Arm();
+            StableConnectionSecure::Arm();
             Backend::Client().ExecuteFunction(
                 "ModifyWeapon", arguments,
                 [facade, arguments](const FunctionResult &answer) {
                     LoadDataUpgrade &s = facade->LoadDataUpgradeClass;
                     LogResult(answer);
-                    Disarm();
+                    StableConnectionSecure::Disarm();
                     std::string status = answer.result.value("messageValue", std::string());
                     EditMenu *edit = facade->Edit();
                     if (status == "GOOD") {
@@ -405,12 +390,12 @@ void LoadDataUpgrade::GetTime() {
                         Log::Info("Upgrade started: " + arguments.dump());
                         if (AnalyticsManager::instance)
                             AnalyticsManager::instance->WeaponUpgrade(GunUpgrade::nameUpgrade);
-                        Sound("20,0");
+                        SoundManagerUI::Play("20,0");
                         return;
                     }
                     // Any refusal other than a short balance is a failed request.
                     if (status == "MONEY_PROBLEM")
-                        Sound("3,0");
+                        SoundManagerUI::Play("3,0");
                     if (edit) {
                         edit->MassageNotifocationArray(status == "MONEY_PROBLEM" ? 4 : 5);
                         edit->SendingSuccessful();
@@ -423,7 +408,7 @@ void LoadDataUpgrade::GetTime() {
 
 void LoadDataUpgrade::FirstCurrencyReload() {
     count_currency = 0;
-    Arm();
+    StableConnectionSecure::Arm();
     Ref<GunUpgrade> facade = GunUpgradeCS;
     Backend::Client().GetUserInventory(
         [facade](const InventoryResult &inventory) {
@@ -431,7 +416,7 @@ void LoadDataUpgrade::FirstCurrencyReload() {
             self.WriteBalances(inventory, self.count_currency, false);
             self.count_currency = 0;
             // Disarmed first: the cell's reload of the gun arms the watchdog for its own requests.
-            Disarm();
+            StableConnectionSecure::Disarm();
             if (EditMenu *edit = facade->Edit())
                 for (const Ref<ItemInveroryCells> &cell : edit->SlotControllerClass.ItemInveroryCellsCS)
                     if (cell && cell->ID == self.id_gun) {
@@ -445,7 +430,7 @@ void LoadDataUpgrade::FirstCurrencyReload() {
 }
 
 void LoadDataUpgrade::SecondCurrencyReload() {
-    Arm();
+    StableConnectionSecure::Arm();
     Ref<GunUpgrade> facade = GunUpgradeCS;
     Backend::Client().GetUserInventory(
         [facade](const InventoryResult &inventory) {
@@ -453,7 +438,7 @@ void LoadDataUpgrade::SecondCurrencyReload() {
             int position = 0;
             self.WriteBalances(inventory, position, true);
             RedrawCounters(true);
-            Disarm();
+            StableConnectionSecure::Disarm();
             EditMenu *edit = facade->Edit();
             if (edit)
                 edit->ChoseBasaOpen(0);
@@ -478,19 +463,19 @@ void LoadDataUpgrade::SecondCurrencyReload() {
 void LoadDataUpgrade::ApplyUpgradeWeapon() {
     if (!GunUpgradeCS)
         return;
-    Arm();
+    StableConnectionSecure::Arm();
     Ref<GunUpgrade> facade = GunUpgradeCS;
     std::string gun = id_gun;
     Backend::Client().ExecuteFunction(
         "ApplyModifyWeapon", {{"InstanceItemID", gun}},
         [facade, gun](const FunctionResult &answer) {
             LogResult(answer);
-            Disarm();
+            StableConnectionSecure::Disarm();
             if (MobileNotificationManager::instance)
                 MobileNotificationManager::instance->CancelNotification(NotificationId(gun));
             if (EditMenu *edit = facade->Edit())
                 edit->StartSuccessful();
-            Arm();
+            StableConnectionSecure::Arm();
             Backend::Client().GetUserInventory(
                 [facade](const InventoryResult &inventory) {
                     LoadDataUpgrade &self = facade->LoadDataUpgradeClass;
@@ -522,7 +507,7 @@ void LoadDataUpgrade::ApplyUpgradeWeapon() {
                         StaticVariables::upBullet1[s] = values[2];
                         StaticVariables::upBullet2[s] = values[3];
                     }
-                    Disarm();
+                    StableConnectionSecure::Disarm();
                     EditMenu *edit = facade->Edit();
                     if (edit)
                         edit->SlotControllerClass.StateSlots();

@@ -45,16 +45,14 @@ bool PremiumShopUI::IsPremiumGun(const std::map<std::string, std::string> &custo
 
 void PremiumShopUI::LoadPremiumShop() {
     availablePremiumSlots = PremiumSlots;
-    if (StableConnectionSecure::instance)
-        StableConnectionSecure::instance->StartTimeOutListening();
+    StableConnectionSecure::Arm();
     Ref<PremiumShopUI> self(this);
     Backend::Client().GetUserInventory(
         [self](const InventoryResult &inventory) {
             for (const ItemInstance &item : inventory.items)
                 if (IsPremiumGun(item.customData))
                     --self->availablePremiumSlots;
-            if (StableConnectionSecure::instance)
-                StableConnectionSecure::instance->StopTimeOutListening();
+            StableConnectionSecure::Disarm();
             self->TuneShop();
         },
         // The watchdog stays armed: its full reload follows.

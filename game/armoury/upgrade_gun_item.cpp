@@ -19,8 +19,7 @@ GunUpgrade *upgrade_gun_item::Facade() {
 }
 
 void upgrade_gun_item::SelectedItem() {
-    if (SoundManagerUI::instance)
-        SoundManagerUI::instance->PlayAudioEvent("0,0");
+    SoundManagerUI::Play("0,0");
     GunUpgrade::nameUpgrade = name_upgrade;
     GunUpgrade::countUpgrade = upgradeValue;
     GunUpgrade::indexItem = index_item;

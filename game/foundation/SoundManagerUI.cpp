@@ -51,3 +51,8 @@ void SoundManagerUI::PlayAudioEvent(const std::string &parametr) {
               "</color>");
     ctn = 0;
 }
+
+void SoundManagerUI::Play(const std::string &code) {
+    if (instance)
+        instance->PlayAudioEvent(code);
+}

@@ -23,6 +23,8 @@ public:
     // Plays the clip once over whatever the source is playing. A malformed code (not two decimal
     // integers) or an index outside the arrays logs an error and plays nothing.
     void PlayAudioEvent(const std::string &parametr);
+    // Plays on the live UI sound manager; silent where the scene has none.
+    static void Play(const std::string &code);
 
     // Splits "clip,source"; false when the code is not exactly two decimal integers.
     static bool ParseCode(const std::string &code, int &clip, int &source);

@@ -115,3 +115,13 @@ void StableConnectionSecure::OnApplicationFocus(bool focus) {
         ReloadAllGame();
     exitTime = resumeTime = NotSet;
 }
+
+void StableConnectionSecure::Arm() {
+    if (instance)
+        instance->StartTimeOutListening();
+}
+
+void StableConnectionSecure::Disarm() {
+    if (instance)
+        instance->StopTimeOutListening();
+}

@@ -36,6 +36,9 @@ public:
 
     void StartTimeOutListening();
     void StopTimeOutListening();
+    // The same on the live watchdog, for menu code that also runs in scenes without one.
+    static void Arm();
+    static void Disarm();
     void ReloadAllGame();
     void DestroyAllObjects();
 

@@ -18,11 +18,6 @@
 #include "ui/Toggle.h"
 
 namespace {
-void Sound(const std::string &code) {
-    if (SoundManagerUI::instance)
-        SoundManagerUI::instance->PlayAudioEvent(code);
-}
-
 // The child at `index` of `parent`, or nullptr when it has none there.
 Transform *ChildAt(Transform *parent, int index) {
     return parent && index >= 0 && index < parent->childCount() ? parent->GetChild(index) : nullptr;
@@ -138,14 +133,9 @@ void AttributesOfChanges::StartBattle() {
 }
 
 void AttributesOfChanges::SaveTutorialVar(const std::string &value) {
-    if (StableConnectionSecure::instance)
-        StableConnectionSecure::instance->StartTimeOutListening();
+    StableConnectionSecure::Arm();
     Backend::Client().UpdateUserData(
-        {{"tutorialMenu", value}}, UserDataPermission::Public,
-        [] {
-            if (StableConnectionSecure::instance)
-                StableConnectionSecure::instance->StopTimeOutListening();
-        },
+        {{"tutorialMenu", value}}, UserDataPermission::Public, [] { StableConnectionSecure::Disarm(); },
         [](const BackendError &) { Log::Error("Error update new player data"); }, Guard());
 }
 
@@ -191,7 +181,7 @@ void AttributesOfChanges::SwtichPoupapBtn() {
     if (ctn_poupap < static_cast<int>(tutorial.m_bg.size())) {
         tutorial.StateArrayBg(ctn_poupap, tutorial.m_bg);
         tutorial.PoupapState(ctn_poupap + 1);
-        Sound("0,0");
+        SoundManagerUI::Play("0,0");
         ++ctn_poupap;
         return;
     }
@@ -218,7 +208,7 @@ void AttributesOfChanges::PoupapGracTutorial(const std::string &key) {
     if (!m_poupap_grac_window)
         return;
     m_poupap_grac_window->SetActive(true);
-    Sound("10,0");
+    SoundManagerUI::Play("10,0");
     Transform *holder = ChildAt(ChildAt(m_poupap_grac_window->transform(), 0), 0);
     Text *text = holder ? holder->gameObject()->GetComponent<Text>() : nullptr;
     if (text && LocalizationManager::instance)

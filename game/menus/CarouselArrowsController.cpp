@@ -15,8 +15,7 @@ void CarouselArrowsController::PreviousButton(int index) {
 void CarouselArrowsController::Press(int index, int steps) {
     if (arrowLock)
         return;
-    if (SoundManagerUI::instance)
-        SoundManagerUI::instance->PlayAudioEvent("12,0");
+    SoundManagerUI::Play("12,0");
     if (index >= 0 && static_cast<size_t>(index) < arrowAnimators.size() && arrowAnimators[index])
         arrowAnimators[index]->Play("animBtn", 0, 0.0f);
     arrowLock = true;

@@ -148,8 +148,7 @@ void EditMenu::NewGun(bool state) {
     Show(gunBasaKatalog, true);
     Show(basaKatalogItem, true);
     Show(inventorySlots, false);
-    if (SoundManagerUI::instance)
-        SoundManagerUI::instance->PlayAudioEvent("19,0");
+    SoundManagerUI::Play("19,0");
 }
 
 void EditMenu::UpgradeWin(bool state) {

@@ -30,19 +30,8 @@ const Color Green{0, 1, 0, 1};
 const Color Red{1, 0, 0, 1};
 const GameCloudPreference::List NoList;
 
-void Arm() {
-    if (StableConnectionSecure::instance)
-        StableConnectionSecure::instance->StartTimeOutListening();
-}
-
-void Disarm() {
-    if (StableConnectionSecure::instance)
-        StableConnectionSecure::instance->StopTimeOutListening();
-}
-
 void PlaySound(const char *code) {
-    if (SoundManagerUI::instance)
-        SoundManagerUI::instance->PlayAudioEvent(code);
+    SoundManagerUI::Play(code);
 }
 
 std::string Localized(const char *key) {
@@ -161,7 +150,7 @@ void PencilAndTankEdit::UpdateMenu() {
     Initialize();
     isDataLoaded = false;
     availabelItems.clear();
-    Arm();
+    StableConnectionSecure::Arm();
     Ref<PencilAndTankEdit> self(this);
     std::string listKey = availableItemsString, currentKey = currentItemString;
     Backend::Client().GetUserData(
@@ -192,7 +181,7 @@ void PencilAndTankEdit::UpdateMenu() {
                 else if (self->IsTank())
                     edit->StateTankUI(true);
             }
-            Disarm();
+            StableConnectionSecure::Disarm();
         },
         [listKey, currentKey](const BackendError &e) {
             Log::Error("Editor: cannot read user data '" + listKey + "' and '" + currentKey + "': " + e.message);
@@ -318,12 +307,12 @@ void PencilAndTankEdit::SaveButton() {
     int id = currentDisplayItem;
     if (id == currentItemNum || !Owned(id))
         return;
-    Arm();
+    StableConnectionSecure::Arm();
     Backend::Client().ExecuteFunction(
         equipString, {{"currentItem", std::to_string(id)}},
         [](const FunctionResult &answer) {
             LogAnswer(answer);
-            Disarm();
+            StableConnectionSecure::Disarm();
         },
         [](const BackendError &) { Log::Error("Can't save new PEN/TANK"); }, Guard());
 }
@@ -388,7 +377,7 @@ void PencilAndTankEdit::ConfirmTransaction() {
     for (size_t p = 0; p < owned.size(); ++p)
         list += (p ? "," : "") + (static_cast<int>(p) == item ? std::string("1") : std::to_string(owned[p]));
 
-    Arm();
+    StableConnectionSecure::Arm();
     auto number = [](const std::string &text) { return ProfileText::Int(text).value_or(0); };
     Ref<PencilAndTankEdit> self(this);
     Backend::Client().ExecuteFunction(
@@ -412,7 +401,7 @@ void PencilAndTankEdit::OnUnlockAnswer(const FunctionResult &answer, int item, i
     std::string message = LogAnswer(answer);
     if (message == "GOOD") {
         PlaySound("13,0");
-        Disarm();
+        StableConnectionSecure::Disarm();
         UpdateMenu();
         if (AnalyticsManager *analytics = AnalyticsManager::instance) {
             if (unlockString == "UnlockPen")
@@ -430,7 +419,7 @@ void PencilAndTankEdit::OnUnlockAnswer(const FunctionResult &answer, int item, i
         }
         SetNotice(Localized("shop_text_notification_buy"), true);
     } else if (message == "MONEY_PROBLEM") {
-        Disarm();
+        StableConnectionSecure::Disarm();
         PlaySound("3,0");
         SetNotice(Localized("no_many"), true);
     }

@@ -23,16 +23,6 @@ int RewardSeconds() {
     return GameCloudPreference::instance ? GameCloudPreference::instance->timeRewardByWatchVideo : 0;
 }
 
-void Arm() {
-    if (StableConnectionSecure::instance)
-        StableConnectionSecure::instance->StartTimeOutListening();
-}
-
-void Disarm() {
-    if (StableConnectionSecure::instance)
-        StableConnectionSecure::instance->StopTimeOutListening();
-}
-
 void Overlay(bool shown) {
     if (EditMenu *menu = FindObjectOfType<EditMenu>())
         shown ? menu->StartSuccessful() : menu->SendingSuccessful();
@@ -135,7 +125,7 @@ void AdsManager::ReduceUpgradeTime() {
     if (gunID == "none")
         return;
     Overlay(true);
-    Arm();
+    StableConnectionSecure::Arm();
     int seconds = RewardSeconds();
     // The gun sped up, kept apart from gunID, which a newer request may overwrite before the answer.
     std::string gun = gunID;
@@ -150,7 +140,7 @@ void AdsManager::ReduceUpgradeTime() {
                 GunUpgrade::instance->LoadDataUpgradeClass.result_time_up += seconds;
             ToggleNotificationWindow();
             self->gunID = "none";
-            Disarm();
+            StableConnectionSecure::Disarm();
         },
         [self](const BackendError &) {
             Overlay(false);
@@ -162,7 +152,7 @@ void AdsManager::ReduceUpgradeTime() {
 
 void AdsManager::ReduceInvestigateTime() {
     Overlay(true);
-    Arm();
+    StableConnectionSecure::Arm();
     int seconds = RewardSeconds();
     Backend::Client().ExecuteFunction(
         "ReduceInvestigateTime", {{"GoldPrice", "0"}, {"NewTime", seconds}},
@@ -172,7 +162,7 @@ void AdsManager::ReduceInvestigateTime() {
                 GunCreateManager::instance->result_time += seconds;
             ToggleNotificationWindow();
             Overlay(false);
-            Disarm();
+            StableConnectionSecure::Disarm();
         },
         [](const BackendError &) {
             Overlay(false);

@@ -123,8 +123,7 @@ void NetworkManager::PlayMatch() {
     Status("network_loadPlayerData");
     if (loadingPanel)
         loadingPanel->SetActive(true);
-    if (StableConnectionSecure::instance)
-        StableConnectionSecure::instance->StartTimeOutListening();
+    StableConnectionSecure::Arm();
     haveGun = goodGun = false;
     Ref<NetworkManager> self(this);
     Backend::Client().GetUserInventory(
@@ -151,8 +150,7 @@ void NetworkManager::PlayMatch() {
                 }
                 break;
             }
-            if (StableConnectionSecure::instance)
-                StableConnectionSecure::instance->StopTimeOutListening();
+            StableConnectionSecure::Disarm();
             if (self->haveGun && self->goodGun)
                 self->LoadTankTypeAndPen();
             else if (self->haveGun)
@@ -176,8 +174,7 @@ void NetworkManager::WM_CantPlayWithBrokenGun() {
 }
 
 void NetworkManager::LoadTankTypeAndPen() {
-    if (StableConnectionSecure::instance)
-        StableConnectionSecure::instance->StartTimeOutListening();
+    StableConnectionSecure::Arm();
     Ref<NetworkManager> self(this);
     Backend::Client().GetUserData(
         {"currentTank", "currentPen"},
@@ -189,8 +186,7 @@ void NetworkManager::LoadTankTypeAndPen() {
                 a->SetTankTypeAndLevelByIndex(ReadInt(values, "currentTank"));
                 a->currentPen = a->GetPen(ReadInt(values, "currentPen"));
             }
-            if (StableConnectionSecure::instance)
-                StableConnectionSecure::instance->StopTimeOutListening();
+            StableConnectionSecure::Disarm();
             self->MakeMatch();
         },
         [self](const BackendError &error) {

@@ -3,11 +3,9 @@
 #include "game/foundation/StableConnectionSecure.h"
 
 void SocialScreens::ArmWatchdog() {
-    if (StableConnectionSecure::instance)
-        StableConnectionSecure::instance->StartTimeOutListening();
+    StableConnectionSecure::Arm();
 }
 
 void SocialScreens::DisarmWatchdog() {
-    if (StableConnectionSecure::instance)
-        StableConnectionSecure::instance->StopTimeOutListening();
+    StableConnectionSecure::Disarm();
 }
