@@ -138,7 +138,7 @@ GameObject *PurchaseWindow(Transform *over, const std::string &name, PencilAndTa
     return window->gameObject();
 }
 
-struct EditorSpec {
+struct EditorLayout {
     bool pen;
     const char *panel, *window, *sprite;
     size_t items;
@@ -146,19 +146,19 @@ struct EditorSpec {
 };
 
 // One editor panel: the carousel with its arrows, the stats of the displayed item, equip and buy.
-PencilAndTankEdit *EditorPanel(Transform *edit, Transform *over, const EditorSpec &spec, GameObject *&buyOut) {
-    RectTransform *panel = W::Fill(spec.panel, edit, false);
+PencilAndTankEdit *EditorPanel(Transform *edit, Transform *over, const EditorLayout &layout, GameObject *&buyOut) {
+    RectTransform *panel = W::Fill(layout.panel, edit, false);
     // Opaque: the research row, which stays on the edit screen, lies under it.
     W::AddImage(panel, "", {0.10f, 0.13f, 0.20f, 1.0f});
     PencilAndTankEdit *editor = panel->gameObject()->AddComponent<PencilAndTankEdit>();
-    if (!spec.pen) {
+    if (!layout.pen) {
         editor->availableItemsString = "availableTanks";
         editor->currentItemString = "currentTank";
         editor->equipString = "EquipeTank";
         editor->unlockString = "UnlockTank";
     }
-    Label(panel->transform(), "title", {0.5f, 0.86f}, {900, 110}, 72, spec.pen ? "edit_title_pens" : "edit_title_tanks",
-          Color::white());
+    Label(panel->transform(), "title", {0.5f, 0.86f}, {900, 110}, 72,
+          layout.pen ? "edit_title_pens" : "edit_title_tanks", Color::white());
 
     // The carousel's middle is the screen's, where the editor looks for the displayed box.
     RectTransform *view = W::Box("carousel", panel->transform(), {0.5f, 0.62f}, {1080, 360});
@@ -167,11 +167,12 @@ PencilAndTankEdit *EditorPanel(Transform *edit, Transform *over, const EditorSpe
     CircularScroll *scroll = bank->gameObject()->AddComponent<CircularScroll>();
     scroll->spacing = 300.0f;
     W::AddImage(bank, "", {1, 1, 1, 0.01f}); // catches the drags between the boxes
-    for (size_t id = 0; id < spec.items; ++id) {
+    for (size_t id = 0; id < layout.items; ++id) {
         RectTransform *box = W::Box("item " + std::to_string(id), bank->transform(), {0.5f, 0.5f}, {260, 300});
         box->gameObject()->AddComponent<CarouselBox>()->itemId = static_cast<int>(id);
-        Vector2 iconSize = spec.pen ? Vector2(170, 230) : Vector2(230, 170);
-        W::AddImage(W::Box("icon", box->transform(), {0.5f, 0.55f}, iconSize), spec.sprite, Dim)->raycastTarget = false;
+        Vector2 iconSize = layout.pen ? Vector2(170, 230) : Vector2(230, 170);
+        W::AddImage(W::Box("icon", box->transform(), {0.5f, 0.55f}, iconSize), layout.sprite, Dim)->raycastTarget =
+            false;
         Label(box->transform(), "number", {0.5f, 0.08f}, {200, 50}, 32, "", Color::white())->text =
             std::to_string(id + 1);
         RectTransform *lock = W::Box("lock", box->transform(), {0.5f, 0.55f}, {140, 140});
@@ -204,9 +205,9 @@ PencilAndTankEdit *EditorPanel(Transform *edit, Transform *over, const EditorSpe
     }
 
     Transform *stats = W::Box("stats", panel->transform(), {0.5f, 0.38f}, {900, 200})->transform();
-    for (size_t i = 0; i < spec.statKeys.size(); ++i) {
+    for (size_t i = 0; i < layout.statKeys.size(); ++i) {
         float y = 0.75f - 0.5f * static_cast<float>(i);
-        Label(stats, std::string("caption ") + std::to_string(i), {0.25f, y}, {400, 80}, 44, spec.statKeys[i],
+        Label(stats, std::string("caption ") + std::to_string(i), {0.25f, y}, {400, 80}, 44, layout.statKeys[i],
               Color::white());
         editor->stateValueText.emplace_back(
             Label(stats, std::string("value ") + std::to_string(i), {0.6f, y}, {200, 80}, 44, "", Color::white()));
@@ -227,7 +228,7 @@ PencilAndTankEdit *EditorPanel(Transform *edit, Transform *over, const EditorSpe
     buy->gameObject()->SetActive(false);
     editor->buyButton = buy->gameObject();
     buyOut = buy->gameObject();
-    editor->vereficationMenu = PurchaseWindow(over, spec.window, editor);
+    editor->vereficationMenu = PurchaseWindow(over, layout.window, editor);
     return editor;
 }
 
