@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "game/account/ProfileText.h"
+#include "game/armoury/ShopMenuPencil.h"
 #include "game/foundation/AssetManager.h"
 #include "game/foundation/GameCloudPreference.h"
 #include "game/foundation/LocalizationManager.h"
@@ -353,14 +354,13 @@ void PencilAndTankEdit::ConfirmTransaction() {
     int item = pen && videoUnlockPending ? 1 : currentDisplayItem;
     videoUnlockPending = false;
     if (pen && item == 1) {
+        // After the video the window opens straight on its notice panel.
         Show(vereficationMenu.get(), true);
-        Show(WindowPart("shop APPLY"), true);
+        if (ShopMenuPencil *panels = vereficationMenu ? vereficationMenu->GetComponent<ShopMenuPencil>() : nullptr)
+            panels->StateNotificationApply(true);
         if (GameObject *apply = WindowPart("notification APPLY/apply BTN"))
             if (Button *button = apply->GetComponent<Button>())
                 button->interactable = false;
-        // The window's notice panel, as its confirm button shows it on the other paths.
-        Show(WindowPart("notification APPLY"), true);
-        Show(WindowPart("shop APPLY"), false);
     }
     SetNotice(".  .  .", false);
 

@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "game/armoury/GunUpgrade.h"
+#include "game/armoury/ShopMenuTank.h"
 #include "game/foundation/AssetManager.h"
 #include "game/foundation/GameCloudPreference.h"
 #include "game/menus/AttributesOfChanges.h"
@@ -98,10 +99,9 @@ void PriceContainer(Transform *container, const std::string &name, float x, cons
 }
 
 // The purchase window: the question with its confirm button, then the notice with its close button.
-GameObject *PurchaseWindow(Transform *over, const std::string &name, PencilAndTankEdit *editor) {
+GameObject *PurchaseWindow(Transform *over, const std::string &name, bool pen, PencilAndTankEdit *editor) {
     RectTransform *window = W::Fill(name, over, false);
     W::AddImage(window, "", {0, 0, 0, 0.7f});
-    Ref<GameObject> windowRef(window->gameObject());
 
     RectTransform *ask = W::Box("shop APPLY", window->transform(), {0.5f, 0.5f}, {900, 520}, false);
     W::AddImage(ask, "panel");
@@ -109,32 +109,25 @@ GameObject *PurchaseWindow(Transform *over, const std::string &name, PencilAndTa
     RectTransform *notice = W::Box("notification APPLY", window->transform(), {0.5f, 0.5f}, {900, 520}, false);
     W::AddImage(notice, "panel");
     Label(notice->transform(), "Text", {0.5f, 0.65f}, {820, 240}, 48);
-    Ref<GameObject> askRef(ask->gameObject()), noticeRef(notice->gameObject());
+
+    ShopMenuPencil *panels =
+        pen ? window->gameObject()->AddComponent<ShopMenuPencil>() : window->gameObject()->AddComponent<ShopMenuTank>();
+    panels->verificationUI = window->gameObject();
+    panels->shopAPPLY = ask->gameObject();
+    panels->notificationAPPLY = notice->gameObject();
 
     Ref<PencilAndTankEdit> target(editor);
-    W::MakeButton("apply BTN", ask->transform(), {0.7f, 0.2f}, {320, 120}, "button", "edit_buy", "",
-                  [target, askRef, noticeRef] {
-                      if (target)
-                          target->ConfirmTransaction();
-                      if (noticeRef)
-                          noticeRef->SetActive(true);
-                      if (askRef)
-                          askRef->SetActive(false);
-                  });
+    Ref<ShopMenuPencil> menu(panels);
+    W::MakeButton("apply BTN", ask->transform(), {0.7f, 0.2f}, {320, 120}, "button", "edit_buy", "", [target, menu] {
+        if (target)
+            target->ConfirmTransaction();
+        if (menu)
+            menu->StateNotificationApply(true);
+    });
     W::MakeButton("cancel BTN", ask->transform(), {0.3f, 0.2f}, {320, 120}, "button red", "edit_cancel", "",
-                  [windowRef, askRef] {
-                      if (askRef)
-                          askRef->SetActive(false);
-                      if (windowRef)
-                          windowRef->SetActive(false);
-                  });
+                  W::Bind(panels, &ShopMenuPencil::StateShopApply, false));
     W::MakeButton("apply BTN", notice->transform(), {0.5f, 0.2f}, {320, 120}, "button", "", "OK",
-                  [windowRef, noticeRef] {
-                      if (noticeRef)
-                          noticeRef->SetActive(false);
-                      if (windowRef)
-                          windowRef->SetActive(false);
-                  });
+                  W::Bind(panels, &ShopMenuPencil::StateNotificationApply, false));
     return window->gameObject();
 }
 
@@ -228,7 +221,7 @@ PencilAndTankEdit *EditorPanel(Transform *edit, Transform *over, const EditorLay
     buy->gameObject()->SetActive(false);
     editor->buyButton = buy->gameObject();
     buyOut = buy->gameObject();
-    editor->vereficationMenu = PurchaseWindow(over, layout.window, editor);
+    editor->vereficationMenu = PurchaseWindow(over, layout.window, layout.pen, editor);
     return editor;
 }
 

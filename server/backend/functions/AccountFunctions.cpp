@@ -10,6 +10,7 @@
 #include "ServerFunctionContext.h"
 #include "ServerFunctionRegistry.h"
 #include "ServerFunctions.h"
+#include "WeaponData.h"
 #include "server/backend/BackendProtocol.h"
 
 using nlohmann::json;
@@ -70,20 +71,7 @@ void FillMissingDefaults(ServerFunctionContext &context) {
 // A new account: every key, every statistic and the starter gun, in the login's transaction.
 void SetUpAccount(ServerFunctionContext &context) {
     FillMissingDefaults(context);
-    context.GrantItem("PaperGun", {{"GunName", "Paper"},
-                                   {"equiped", "true"},
-                                   {"currentDurability", "3"},
-                                   {"maxDurability", "3"},
-                                   {"towerUpgrade1", "0"},
-                                   {"towerUpgrade2", "0"},
-                                   {"bulletUpgrade1", "0"},
-                                   {"bulletUpgrade2", "0"},
-                                   {"premiumDamage", "0"},
-                                   {"premiumRange", "0"},
-                                   {"premiumRateOfFire", "0"},
-                                   {"timeUpgrade", "0"},
-                                   {"itemTimeUpgrade", "none"},
-                                   {"valueTimeUpgrade", "0"}});
+    context.GrantItem("PaperGun", WeaponData::NewGun("Paper", true, 3));
 }
 
 // The shortest text that reads back as the same 32-bit float, as the client stores its version.

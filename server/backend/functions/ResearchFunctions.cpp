@@ -10,6 +10,7 @@
 #include "ServerFunctionContext.h"
 #include "ServerFunctionRegistry.h"
 #include "ServerFunctions.h"
+#include "WeaponData.h"
 
 using nlohmann::json;
 
@@ -251,21 +252,8 @@ json CreateWeapon(ServerFunctionContext &context, const FunctionArgs &args) {
             price.emplace_back(code, amount);
     if (!context.Pay(price))
         return context.Refuse("MONEY_PROBLEM");
-    std::string durability = std::to_string(GunDurability);
-    ItemRecord gun = context.GrantItem(itemId, {{"GunName", GunNameOf(args.Text("GunName", ""))},
-                                                {"equiped", "false"},
-                                                {"currentDurability", durability},
-                                                {"maxDurability", durability},
-                                                {"towerUpgrade1", "0"},
-                                                {"towerUpgrade2", "0"},
-                                                {"bulletUpgrade1", "0"},
-                                                {"bulletUpgrade2", "0"},
-                                                {"premiumDamage", "0"},
-                                                {"premiumRange", "0"},
-                                                {"premiumRateOfFire", "0"},
-                                                {"timeUpgrade", "0"},
-                                                {"itemTimeUpgrade", "none"},
-                                                {"valueTimeUpgrade", "0"}});
+    ItemRecord gun =
+        context.GrantItem(itemId, WeaponData::NewGun(GunNameOf(args.Text("GunName", "")), false, GunDurability));
     context.SetStatistic("GunsMade", context.Statistic("GunsMade").value_or(0) + 1);
     context.Log("created " + itemId + " " + gun.instanceId);
     return Status("GOOD");

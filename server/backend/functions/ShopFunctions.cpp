@@ -18,6 +18,7 @@
 #include "ServerFunctionContext.h"
 #include "ServerFunctionRegistry.h"
 #include "ServerFunctions.h"
+#include "WeaponData.h"
 
 using nlohmann::json;
 using nlohmann::ordered_json;
@@ -167,20 +168,15 @@ json BuyPremiumGun(ServerFunctionContext &context, const FunctionArgs &args) {
     if (name.size() > MaxGunNameLength)
         name.resize(MaxGunNameLength);
 
-    ItemRecord item = context.GrantItem(itemId, {{"GunName", name},
-                                                 {"equiped", "false"},
-                                                 {"currentDurability", std::to_string(durability)},
-                                                 {"maxDurability", std::to_string(durability)},
-                                                 {"towerUpgrade1", "2"},
-                                                 {"towerUpgrade2", "1"},
-                                                 {"bulletUpgrade1", "1"},
-                                                 {"bulletUpgrade2", "3"},
-                                                 {"premiumDamage", std::to_string(std::max(0, damage))},
-                                                 {"premiumRange", std::to_string(std::max(0, range))},
-                                                 {"premiumRateOfFire", std::to_string(std::max(0, rateOfFire))},
-                                                 {"timeUpgrade", "0"},
-                                                 {"itemTimeUpgrade", "none"},
-                                                 {"valueTimeUpgrade", "0"}});
+    std::map<std::string, std::string> data = WeaponData::NewGun(name, false, durability);
+    data["towerUpgrade1"] = "2";
+    data["towerUpgrade2"] = "1";
+    data["bulletUpgrade1"] = "1";
+    data["bulletUpgrade2"] = "3";
+    data["premiumDamage"] = std::to_string(std::max(0, damage));
+    data["premiumRange"] = std::to_string(std::max(0, range));
+    data["premiumRateOfFire"] = std::to_string(std::max(0, rateOfFire));
+    ItemRecord item = context.GrantItem(itemId, data);
     context.Log("premium gun " + itemId + " " + item.instanceId);
     return Good();
 }

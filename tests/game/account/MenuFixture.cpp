@@ -57,6 +57,21 @@ InventoryResult MenuFixture::ServerInventory() {
     return inventory;
 }
 
+std::optional<std::string> MenuFixture::ServerUserData(const std::string &key) {
+    std::optional<std::string> value;
+    bool done = false;
+    Backend::Client().GetUserData(
+        {key},
+        [&](const UserDataMap &data) {
+            if (auto found = data.find(key); found != data.end())
+                value = found->second.value;
+            done = true;
+        },
+        [&](const BackendError &) { done = true; });
+    EXPECT_TRUE(Engine::RunUntil([&] { return done; }, 5.0f));
+    return value;
+}
+
 std::map<std::string, int> MenuFixture::ServerBalances() {
     std::map<std::string, int> balances;
     for (const CurrencyBalance &b : ServerInventory().virtualCurrency)

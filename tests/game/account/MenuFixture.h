@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "AccountHarness.h"
@@ -23,6 +24,8 @@ protected:
     // The server's balances by currency code.
     std::map<std::string, int> ServerBalances();
     InventoryResult ServerInventory();
+    // The player's user-data value under key as the server holds it; nothing when the key is absent.
+    std::optional<std::string> ServerUserData(const std::string &key);
     // The descendant of the menu canvas at that path.
     GameObject *Part(const std::string &path);
     void Press(const std::string &path);

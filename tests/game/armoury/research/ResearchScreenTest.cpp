@@ -63,20 +63,7 @@ struct ResearchScreen : MenuFixture {
     void SetBalance(const std::string &code, int amount) {
         Call("TestChange", {{"code", code}, {"amount", amount - ServerBalances()[code]}});
     }
-    std::string UserData(const std::string &key) {
-        std::string value;
-        bool done = false;
-        Backend::Client().GetUserData(
-            {key},
-            [&](const UserDataMap &data) {
-                if (data.count(key))
-                    value = data.at(key).value;
-                done = true;
-            },
-            [&](const BackendError &) { done = true; });
-        Engine::RunUntil([&] { return done; }, 5.0f);
-        return value;
-    }
+    std::string UserData(const std::string &key) { return ServerUserData(key).value_or(""); }
     // The slot reload, which ends with the tile refresh.
     void Reload() {
         menu->LoadDataGunClass.GetPlayerData();

@@ -8,20 +8,7 @@
 namespace {
 struct Collection : UpgradeFixture {
     Collection() { collection = FindObjectOfType<CollectionGun>(); }
-    std::string Saved() {
-        std::string value;
-        bool done = false;
-        Backend::Client().GetUserData(
-            {CollectionGun::Key},
-            [&](const UserDataMap &data) {
-                auto found = data.find(CollectionGun::Key);
-                value = found == data.end() ? "" : found->second.value;
-                done = true;
-            },
-            [&](const BackendError &) { done = true; });
-        Engine::RunUntil([&] { return done; }, 5.0f);
-        return value;
-    }
+    std::string Saved() { return ServerUserData(CollectionGun::Key).value_or(""); }
     CollectionGun *collection = nullptr;
 };
 

@@ -27,19 +27,7 @@ struct UpgradeFlow : UpgradeFixture {
     }
     AttributesOfChanges *Hub() { return FindObjectOfType<AttributesOfChanges>(); }
     static std::string Label(const std::vector<Ref<Text>> &labels) { return labels.at(0)->text; }
-    std::string UserData(const std::string &key) {
-        std::string value;
-        bool done = false;
-        Backend::Client().GetUserData(
-            {key},
-            [&](const UserDataMap &data) {
-                value = data.count(key) ? data.at(key).value : "";
-                done = true;
-            },
-            [&](const BackendError &) { done = true; });
-        Engine::RunUntil([&] { return done; }, 5.0f);
-        return value;
-    }
+    std::string UserData(const std::string &key) { return ServerUserData(key).value_or(""); }
     std::map<std::string, std::string> ServerData(const std::string &gun) {
         for (const ItemInstance &item : ServerInventory().items)
             if (item.instanceId == gun)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BackendTestSupport.h"
+#include "UpgradeTestSupport.h"
 
 using nlohmann::json;
 
@@ -12,24 +13,7 @@ class UpgradeFunctions : public ::testing::Test {
 protected:
     UpgradeFunctions() : service(SeededOptions(store, clock)) {
         AddTestFunctions(service);
-        // {"itemId", rows...}: a gun with every custom-data key, its rows as given.
-        service.AddFunction("TestGrantGun", [](ServerFunctionContext &context, const FunctionArgs &args) {
-            ItemRecord item = context.GrantItem(args.Text("itemId"), {{"GunName", "test"},
-                                                                      {"equiped", "false"},
-                                                                      {"currentDurability", "3"},
-                                                                      {"maxDurability", "3"},
-                                                                      {"towerUpgrade1", args.Text("t1", "0")},
-                                                                      {"towerUpgrade2", args.Text("t2", "0")},
-                                                                      {"bulletUpgrade1", args.Text("b1", "0")},
-                                                                      {"bulletUpgrade2", args.Text("b2", "0")},
-                                                                      {"premiumDamage", "0"},
-                                                                      {"premiumRange", "0"},
-                                                                      {"premiumRateOfFire", "0"},
-                                                                      {"timeUpgrade", "0"},
-                                                                      {"itemTimeUpgrade", "none"},
-                                                                      {"valueTimeUpgrade", "0"}});
-            return json{{"messageValue", "GOOD"}, {"instanceId", item.instanceId}};
-        });
+        service.AddFunction("TestGrantGun", GrantTestGun);
         ticket = Login("device-1");
     }
 

@@ -14,6 +14,26 @@
 #include "ui/Button.h"
 #include "ui/Image.h"
 
+// Test function {"itemId", "t1", "t2", "b1", "b2", "running", "branch", "start"}: grants a gun with all its
+// custom data, its rows and running upgrade as given.
+inline nlohmann::json GrantTestGun(ServerFunctionContext &context, const FunctionArgs &args) {
+    ItemRecord item = context.GrantItem(args.Text("itemId"), {{"GunName", "granted"},
+                                                              {"equiped", "false"},
+                                                              {"currentDurability", "3"},
+                                                              {"maxDurability", "3"},
+                                                              {"towerUpgrade1", args.Text("t1", "0")},
+                                                              {"towerUpgrade2", args.Text("t2", "0")},
+                                                              {"bulletUpgrade1", args.Text("b1", "0")},
+                                                              {"bulletUpgrade2", args.Text("b2", "0")},
+                                                              {"premiumDamage", "0"},
+                                                              {"premiumRange", "0"},
+                                                              {"premiumRateOfFire", "0"},
+                                                              {"timeUpgrade", args.Text("start", "0")},
+                                                              {"itemTimeUpgrade", args.Text("running", "none")},
+                                                              {"valueTimeUpgrade", args.Text("branch", "0")}});
+    return nlohmann::json{{"messageValue", "GOOD"}, {"instanceId", item.instanceId}};
+}
+
 // The menu scene of a new account with the upgrade screen, and what the inventory cell and the edit screen
 // do around it: load a gun into the screen and redraw the nodes.
 class UpgradeFixture : public MenuFixture {
@@ -21,24 +41,7 @@ protected:
     UpgradeFixture() {
         GunUpgrade::ResetSelection();
         AddTestFunctions(*game.service);
-        // {"itemId", "t1", "t2", "b1", "b2", "running", "branch", "start"}: a gun with all its custom data.
-        game.service->AddFunction("TestGrantGun", [](ServerFunctionContext &context, const FunctionArgs &args) {
-            ItemRecord item = context.GrantItem(args.Text("itemId"), {{"GunName", "granted"},
-                                                                      {"equiped", "false"},
-                                                                      {"currentDurability", "3"},
-                                                                      {"maxDurability", "3"},
-                                                                      {"towerUpgrade1", args.Text("t1", "0")},
-                                                                      {"towerUpgrade2", args.Text("t2", "0")},
-                                                                      {"bulletUpgrade1", args.Text("b1", "0")},
-                                                                      {"bulletUpgrade2", args.Text("b2", "0")},
-                                                                      {"premiumDamage", "0"},
-                                                                      {"premiumRange", "0"},
-                                                                      {"premiumRateOfFire", "0"},
-                                                                      {"timeUpgrade", args.Text("start", "0")},
-                                                                      {"itemTimeUpgrade", args.Text("running", "none")},
-                                                                      {"valueTimeUpgrade", args.Text("branch", "0")}});
-            return nlohmann::json{{"messageValue", "GOOD"}, {"instanceId", item.instanceId}};
-        });
+        game.service->AddFunction("TestGrantGun", GrantTestGun);
         // Every cell open, so that each granted gun sits in a cell that draws it.
         game.service->AddFunction("TestOpenAllCells", [](ServerFunctionContext &context, const FunctionArgs &) {
             context.SetUserData("OpenCells", "8");

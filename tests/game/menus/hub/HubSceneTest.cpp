@@ -31,20 +31,7 @@ struct HubScene : MenuFixture {
         OpenMenu();
         hub = FindObjectOfType<AttributesOfChanges>();
     }
-    std::string StoredTutorial() {
-        std::string value = "absent";
-        bool done = false;
-        Backend::Client().GetUserData(
-            {"tutorialMenu"},
-            [&](const UserDataMap &data) {
-                if (auto found = data.find("tutorialMenu"); found != data.end())
-                    value = found->second.value;
-                done = true;
-            },
-            [&](const BackendError &) { done = true; });
-        EXPECT_TRUE(Engine::RunUntil([&] { return done; }, 5.0f));
-        return value;
-    }
+    std::string StoredTutorial() { return ServerUserData("tutorialMenu").value_or("absent"); }
     void Reload() {
         FindObjectOfType<EditMenu>()->LoadDataGunClass.GetPlayerData();
         Engine::RunFrames(10);

@@ -62,20 +62,7 @@ struct Editor : MenuFixture {
                                           : code == "GL" ? StaticVariables::GL
                                                          : StaticVariables::GO] += amount;
     }
-    std::string UserData(const std::string &key) {
-        std::string value;
-        bool done = false;
-        Backend::Client().GetUserData(
-            {key},
-            [&](const UserDataMap &data) {
-                if (auto found = data.find(key); found != data.end())
-                    value = found->second.value;
-                done = true;
-            },
-            [&](const BackendError &) { done = true; });
-        EXPECT_TRUE(Engine::RunUntil([&] { return done; }, 5.0f));
-        return value;
-    }
+    std::string UserData(const std::string &key) { return ServerUserData(key).value_or(""); }
     GameObject *BuyPart(PencilAndTankEdit *editor, const std::string &path) {
         Transform *found = editor->buyButton->transform()->Find(path);
         return found ? found->gameObject() : nullptr;

@@ -20,20 +20,7 @@ struct EditorFunctions : MenuFixture {
     std::string Outcome(const std::string &function, const nlohmann::json &args) {
         return Call(function, args).result.value("messageValue", "");
     }
-    std::string Data(const std::string &key) {
-        std::string value;
-        bool done = false;
-        Backend::Client().GetUserData(
-            {key},
-            [&](const UserDataMap &data) {
-                if (auto found = data.find(key); found != data.end())
-                    value = found->second.value;
-                done = true;
-            },
-            [&](const BackendError &) { done = true; });
-        EXPECT_TRUE(Engine::RunUntil([&] { return done; }, 5.0f));
-        return value;
-    }
+    std::string Data(const std::string &key) { return ServerUserData(key).value_or(""); }
     void Fund(int paper, int glue, int gold) {
         std::map<std::string, int> now = ServerBalances();
         Call("TestChange", {{"code", "PA"}, {"amount", paper - now["PA"]}});

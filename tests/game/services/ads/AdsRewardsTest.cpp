@@ -52,20 +52,7 @@ struct AdsRewards : MenuFixture {
         Engine::RunFrames(10);
         EXPECT_EQ(ads->currentAdId, "none");
     }
-    std::string UserData(const std::string &key) {
-        std::string value = "<absent>";
-        bool done = false;
-        Backend::Client().GetUserData(
-            {key},
-            [&](const UserDataMap &data) {
-                if (auto found = data.find(key); found != data.end())
-                    value = found->second.value;
-                done = true;
-            },
-            [&](const BackendError &) { done = true; });
-        EXPECT_TRUE(Engine::RunUntil([&] { return done; }, 5.0f));
-        return value;
-    }
+    std::string UserData(const std::string &key) { return ServerUserData(key).value_or("<absent>"); }
     std::string ItemData(const std::string &instanceId, const std::string &key) {
         for (const ItemInstance &item : ServerInventory().items)
             if (item.instanceId == instanceId)
