@@ -56,8 +56,10 @@ std::string CollectionGun::GetValueCollectionGun() {
         UI_controll();
     }
     std::string text;
-    for (size_t i = 0; i < arrayStateGun->size(); ++i)
-        text += (i ? "," : "") + std::to_string((*arrayStateGun)[i]);
+    for (size_t i = 0; i < arrayStateGun->size(); ++i) {
+        text += i ? "," : "";
+        text += std::to_string((*arrayStateGun)[i]);
+    }
     return text;
 }
 

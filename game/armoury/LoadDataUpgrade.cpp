@@ -189,7 +189,8 @@ void LoadDataUpgrade::UI_upgrade() {
     if (iconGunSprite)
         iconGunSprite->sprite = GunUpgrade::iconGunSprite;
     for (size_t i = 1; i < draftIcon.size(); ++i)
-        if ("B" + std::to_string(i) == GunUpgrade::draftName) {
+        if (GunUpgrade::draftName.size() > 1 && GunUpgrade::draftName[0] == 'B' &&
+            GunUpgrade::draftName.substr(1) == std::to_string(i)) {
             if (draftImg)
                 draftImg->sprite = draftIcon[i];
             break;

@@ -66,7 +66,7 @@ void SlotController::SpriteGunIcon(const std::array<std::string, 9> &nameGunBasa
     if (const GunSprites *sprites = KindSprites(kind)) {
         ArrayIconGun(index, *sprites);
         cell->NameBasa = name;
-        cell->drawing = "B" + std::to_string(kind + 1);
+        cell->drawing = std::string("B") + std::to_string(kind + 1);
         cell->drawingValue = StaticVariables::currency_virtual[static_cast<size_t>(kind)];
     }
     if (name.empty()) {

@@ -35,11 +35,7 @@ void MoveTo(const Ref<Transform> &frame, const Ref<Transform> &target) {
 } // namespace
 
 void AttributesOfChanges::Start() {
-    paper_section.LoadText();
-    glue_section.LoadText();
-    gold_section.LoadText();
-    drawing_section.LoadText();
-    drawing_section.Amount_of_drawings();
+    RedrawCounters();
     playerData_section.LoadText();
     statistic_section.LoadText();
     statistic_section.LoadModeGame();
@@ -47,6 +43,14 @@ void AttributesOfChanges::Start() {
     CheckStateElement();
     WindowRateAs();
     TimerRateAs();
+}
+
+void AttributesOfChanges::RedrawCounters() {
+    paper_section.LoadText();
+    glue_section.LoadText();
+    gold_section.LoadText();
+    drawing_section.LoadText();
+    drawing_section.Amount_of_drawings();
 }
 
 void AttributesOfChanges::CheckStateElement() {

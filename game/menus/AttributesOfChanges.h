@@ -59,6 +59,8 @@ public:
 
     void Start() override;
 
+    // Every currency counter of the menu, from the profile.
+    void RedrawCounters();
     void CheckStateElement();
     void WindowRateAs();
     void TimerRateAs();

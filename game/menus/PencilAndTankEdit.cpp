@@ -242,13 +242,17 @@ void PencilAndTankEdit::DrawBuyButton() {
         return;
     int id = currentDisplayItem;
     bool pen = IsPen();
-    auto container = [&](const char *name) { return Part(buyButton, std::string("container/") + name); };
+    auto container = [&](const char *name) {
+        std::string path = "container/";
+        return Part(buyButton, path += name);
+    };
     if (pen && id == 1) {
         for (const char *name : {"paper", "glue", "gold"})
             Show(container(name), false);
         Show(container("video"), true);
+        constexpr int pen1Videos = 1;
         if (Text *label = TextOf(Part(buyButton, "container/video/Text")))
-            label->text = "1";
+            label->text = std::to_string(pen1Videos);
     } else {
         using L = GameCloudPreference::List GameCloudPreference::*;
         const std::pair<const char *, L> prices[] = {
@@ -374,8 +378,10 @@ void PencilAndTankEdit::ConfirmTransaction() {
     if (item >= 0 && static_cast<size_t>(item) >= owned.size())
         owned.resize(static_cast<size_t>(item) + 1, 0);
     std::string list;
-    for (size_t p = 0; p < owned.size(); ++p)
-        list += (p ? "," : "") + (static_cast<int>(p) == item ? std::string("1") : std::to_string(owned[p]));
+    for (size_t p = 0; p < owned.size(); ++p) {
+        list += p ? "," : "";
+        list += static_cast<int>(p) == item ? std::string("1") : std::to_string(owned[p]);
+    }
 
     StableConnectionSecure::Arm();
     auto number = [](const std::string &text) { return ProfileText::Int(text).value_or(0); };

@@ -294,7 +294,7 @@ void BuildCounters(Transform *canvas, Transform *editScreen) {
         &hub->drawing_section.B5_arrayDrawingTextNow, &hub->drawing_section.B6_arrayDrawingTextNow};
     for (int k = 0; k < 6; ++k) {
         RectTransform *item =
-            W::Box("B" + std::to_string(k + 1), drawings->transform(), {(k + 0.5f) / 6.0f, 0.5f}, {170, 90});
+            W::Box(std::string("B") + std::to_string(k + 1), drawings->transform(), {(k + 0.5f) / 6.0f, 0.5f}, {170, 90});
         W::AddImage(W::Box("icon", item->transform(), {0.25f, 0.5f}, {64, 64}), "gun " + std::to_string(k) + " 0");
         kinds[k]->push_back(W::AddText(W::Box("Text", item->transform(), {0.7f, 0.5f}, {100, 80}), 36, "",
                                        TextAnchor::MiddleLeft, Color::white()));

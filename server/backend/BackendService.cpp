@@ -236,6 +236,15 @@ nlohmann::json BackendService::Dispatch(std::string_view operation, std::string_
     return ExecuteFunction(caller, request, now);
 }
 
+std::optional<std::string> BackendService::PlayerOfTicket(std::string_view ticket) {
+    std::lock_guard lock(mutex);
+    try {
+        return Authenticate(ticket, clock()).playerId;
+    } catch (const RequestError &) {
+        return std::nullopt;
+    }
+}
+
 AccountRecord BackendService::Authenticate(std::string_view ticket, int64_t now) {
     std::optional<int64_t> account = ticket.empty() ? std::nullopt : sessions.Find(std::string(ticket), now);
     std::optional<AccountRecord> record = account ? store.FindAccount(*account) : std::nullopt;
@@ -466,8 +475,14 @@ nlohmann::json BackendService::ExecuteFunction(const AccountRecord &caller, cons
         json result = (*function)(context, args);
         if (!result.is_object())
             throw std::logic_error("the function answered no JSON object");
-        if (context.Refused())
+        if (context.Refused()) {
             store.Database().Execute("ROLLBACK TO call");
+        } else if (!context.ChangedCurrencies().empty()) {
+            // The balances after the call, so that a client shows what the server did, not what it asked for.
+            json &balances = result["Currencies"] = json::object();
+            for (const std::string &code : context.ChangedCurrencies())
+                balances[code] = context.Balance(code);
+        }
         store.Database().Execute("RELEASE call");
         std::string outcome = result.contains("messageValue") && result["messageValue"].is_string()
                                   ? result["messageValue"].get<std::string>()

@@ -33,6 +33,10 @@ public:
 
     std::string Handle(std::string_view operation, std::string_view ticket, std::string_view body);
 
+    // The player id of a valid session ticket of an account that is not banned; nothing otherwise. The relay
+    // checks its players with it.
+    std::optional<std::string> PlayerOfTicket(std::string_view ticket);
+
     // Adds a server-side function; call before serving requests.
     void AddFunction(const std::string &name, ServerFunction function);
     // Operator actions, not on the wire. False when the player does not exist.

@@ -254,7 +254,7 @@ TYPED_TEST(BackendClientTest, LeaderboardPagesAndAroundPlayer) {
     const int damage[] = {50, 200, 200, 10, 120};
     std::vector<BackendClient *> players;
     for (int i = 0; i < 5; ++i) {
-        players.push_back(&this->Player("p" + std::to_string(i)));
+        players.push_back(&this->Player(std::string("p") + std::to_string(i)));
         this->SetDamage(*players.back(), damage[i]);
     }
     BackendClient &idle = this->Player("idle");

@@ -149,12 +149,15 @@ TEST_F(BackendServiceTest, RefusalUndoesTheWholeCallButIsAnAnswer) {
 
     json refused = Function(ticket, "TestBuy", {{"glue", 10}, {"gold", 6}});
     EXPECT_EQ(refused["data"]["result"]["messageValue"], "MONEY_PROBLEM");
+    EXPECT_FALSE(refused["data"]["result"].contains("Currencies")) << "a refusal changed nothing";
     EXPECT_EQ(Balance(ticket, "GL"), 0);
     EXPECT_EQ(Balance(ticket, "GO"), 5);
     EXPECT_TRUE(Call("GetUserData", ticket, json::object())["data"]["data"].empty());
 
     json bought = Function(ticket, "TestBuy", {{"glue", 10}, {"gold", "5"}});
     EXPECT_EQ(bought["data"]["result"]["messageValue"], "GOOD");
+    // The answer carries the balances the call changed, as they stand after it.
+    EXPECT_EQ(bought["data"]["result"]["Currencies"], (json{{"GL", 10}, {"GO", 0}}));
     EXPECT_EQ(Balance(ticket, "GL"), 10);
     EXPECT_EQ(Balance(ticket, "GO"), 0);
 

@@ -20,8 +20,10 @@ struct Scene {
                 hooks.guard = LifeGuard(alive);
                 hooks.onRpc = [this](const RpcCall &c) {
                     std::string args;
-                    for (const auto &a : c.args)
-                        args += " " + a.ToString();
+                    for (const auto &a : c.args) {
+                        args += " ";
+                        args += a.ToString();
+                    }
                     events.push_back("rpc " + c.method + args);
                 };
                 hooks.onStream = [this](const wire::Value::Array &v, int32_t) {

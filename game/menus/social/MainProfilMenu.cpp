@@ -167,8 +167,10 @@ void MainProfilMenu::RegoinUpdate(int) {
 
 void MainProfilMenu::ReverseParsVisibility() {
     visibility.clear();
-    for (size_t i = 0; i < StaticVariables::visible.size(); ++i)
-        visibility += (i ? "," : "") + std::to_string(StaticVariables::visible[i]);
+    for (size_t i = 0; i < StaticVariables::visible.size(); ++i) {
+        visibility += i ? "," : "";
+        visibility += std::to_string(StaticVariables::visible[i]);
+    }
 }
 
 void MainProfilMenu::SendingSuccessful() {

@@ -103,8 +103,10 @@ json Unlock(ServerFunctionContext &context, const FunctionArgs &args, const Item
         owned.resize(static_cast<size_t>(count), 0);
     owned[static_cast<size_t>(id)] = 1;
     std::string list;
-    for (size_t p = 0; p < owned.size(); ++p)
-        list += (p ? "," : "") + std::to_string(owned[p]);
+    for (size_t p = 0; p < owned.size(); ++p) {
+        list += p ? "," : "";
+        list += std::to_string(owned[p]);
+    }
     context.SetUserData(kind.listKey, list);
     context.Log(std::string("bought ") + kind.name + " " + std::to_string(id));
     for (const auto &[code, amount] : cost)

@@ -100,8 +100,10 @@ struct Research {
 std::optional<Research> RunningResearch(ServerFunctionContext &context) {
     std::optional<std::string> gun = context.UserData(ShadowGunKey);
     std::optional<std::string> startText = context.UserData(ShadowStartKey);
-    std::optional<int> kind = gun ? KindOf(*gun) : std::nullopt;
-    std::optional<long long> start = startText ? Whole(*startText) : std::nullopt;
+    if (!gun || !startText)
+        return std::nullopt;
+    std::optional<int> kind = KindOf(*gun);
+    std::optional<long long> start = Whole(*startText);
     if (!kind || !start || *kind != OpenBaseGunIndex(context) + 1)
         return std::nullopt;
     return Research{*kind, *start};

@@ -44,7 +44,11 @@ int ServerFunctionContext::Balance(const std::string &code) {
 
 bool ServerFunctionContext::ChangeBalance(const std::string &code, int delta) {
     CheckCurrency(code);
-    return store.ChangeBalance(caller.seq, code, delta);
+    if (!store.ChangeBalance(caller.seq, code, delta))
+        return false;
+    if (delta != 0)
+        changedCurrencies.insert(code);
+    return true;
 }
 
 bool ServerFunctionContext::Pay(const std::vector<std::pair<std::string, int>> &amounts) {
@@ -58,8 +62,11 @@ bool ServerFunctionContext::Pay(const std::vector<std::pair<std::string, int>> &
     for (const auto &[code, total] : totals)
         if (store.Balance(caller.seq, code) < total)
             return false;
-    for (const auto &[code, total] : totals)
+    for (const auto &[code, total] : totals) {
         store.ChangeBalance(caller.seq, code, -total);
+        if (total != 0)
+            changedCurrencies.insert(code);
+    }
     return true;
 }
 

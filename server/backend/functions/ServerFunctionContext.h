@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +37,8 @@ public:
     bool ChangeBalance(const std::string &code, int delta);
     // Takes every amount or none: false and nothing changed when any balance is short.
     bool Pay(const std::vector<std::pair<std::string, int>> &amounts);
+    // The currency codes this call changed; the answer carries their balances after the call.
+    const std::set<std::string> &ChangedCurrencies() const { return changedCurrencies; }
 
     std::vector<ItemRecord> Items();
     std::optional<ItemRecord> Item(const std::string &instanceId);
@@ -72,5 +75,6 @@ private:
     AccountRecord caller;
     int64_t now;
     std::vector<std::string> logs;
+    std::set<std::string> changedCurrencies;
     bool refused = false;
 };
