@@ -8,6 +8,7 @@ packages=(
     libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
     libcpp-httplib-dev libasio-dev
     xvfb xauth
+    clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do
