@@ -252,6 +252,7 @@ void Roulette(Transform *over) {
     RectTransform *plain = W::Box("reward plain", window, {0.5f, 0.3f}, {900, 140});
     Button *offer = W::MakeButton("x4 BTN", plain->transform(), {0.5f, 0.5f}, {520, 120}, "button red",
                                   "roulette_offer", "", W::Bind(roulette, &RewardetMenu::RequestAdsApply));
+    W::VideoOffer(FindObjectOfType<GeneralMenu>(), offer);
     RectTransform *badge = W::Box("multiplier", plain->transform(), {0.5f, 0.5f}, {300, 120}, false);
     W::AddImage(badge, "panel");
     RectTransform *star = W::Box("star", badge->transform(), {0.1f, 0.5f}, {80, 80});
