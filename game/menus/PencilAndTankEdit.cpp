@@ -272,8 +272,10 @@ void PencilAndTankEdit::DrawBuyButton() {
     // Without a level for the item it cannot be bought.
     std::optional<int> level =
         At(Prefs(pen ? &GameCloudPreference::pencilLevels : &GameCloudPreference::tankLevels), id);
+    // Pen 1 is a video offer: usable only while a video is loaded, as the switcher keeps it every step.
+    bool videoReady = !(pen && id == 1) || (AdsManager::instance && AdsManager::instance->IsLoaded());
     if (Button *button = buyButton->GetComponent<Button>())
-        button->interactable = level && StaticVariables::Level >= *level;
+        button->interactable = level && StaticVariables::Level >= *level && videoReady;
     buyButton->SetActive(isActiveBuyButton);
 }
 
