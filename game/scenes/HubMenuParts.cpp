@@ -28,8 +28,8 @@ struct TourStep {
     Vector2 anchor;
     const char *target;
 };
-const TourStep MenuTour[] = {{"tour play", {0.5f, 0.22f}, "GeneralUI/Play"},
-                             {"tour modes", {0.5f, 0.47f}, "GeneralUI/Mode team"},
+const TourStep MenuTour[] = {{"tour play", {0.5f, 0.22f}, "Play"},
+                             {"tour modes", {0.5f, 0.47f}, "Mode team"},
                              {"tour profile", {0.5f, 0.95f}, "GeneralUI/profile header"},
                              {"tour statistics", {0.5f, 0.815f}, "GeneralUI/statistics"},
                              {"tour preview", {0.86f, 0.76f}, "GeneralUI/tank icon"},

@@ -112,16 +112,16 @@ void NotificationWindow(EditMenu *edit, Transform *over) {
     }
 }
 
-// The main screen's own parts lie on the canvas while the menu is built; under the main screen they hide with
-// it, so no other screen shows them through or beside its own.
+// The main screen's parts that are built after the screens lie over them on the canvas; under the main screen
+// they hide with it, so no other screen shows them through its own. (The battle entry lies beneath the screens,
+// which cover it.)
 void MainScreenParts(Transform *canvas, GeneralMenu *general) {
     Transform *main = general->GeneralUI ? general->GeneralUI->transform() : nullptr;
     if (!main) {
         Log::Error("The menu has no main screen for its parts");
         return;
     }
-    const char *parts[] = {"Title",     "PlayerName", "Level",          "Mode 1x1",   "Mode team",    "Mode dm",
-                           "Play",      "tank icon",  "profile header", "statistics", "currency bar", "gift"};
+    const char *parts[] = {"tank icon", "profile header", "statistics", "currency bar", "gift"};
     for (const char *name : parts) {
         Transform *part = canvas->Find(name);
         if (part && part->parent() == canvas)

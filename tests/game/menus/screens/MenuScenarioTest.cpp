@@ -98,7 +98,7 @@ TEST_F(MenuScenario, PaperBoughtInTheShopShowsTheServersBalances) {
     GiveServer("GO", 1000);
     ASSERT_TRUE(tap::On("GeneralUI/menu buttons/shop BTN", 20));
     ASSERT_TRUE(Shown("ShopUI"));
-    EXPECT_FALSE(Shown("GeneralUI/Play")) << "the main screen's parts hide with it";
+    EXPECT_FALSE(Shown("GeneralUI/tank icon")) << "the main screen's parts hide with it";
     ASSERT_TRUE(tap::On("ShopUI/shop body/paper glue row/viewport/content/Paper0/buy BTN"));
     ASSERT_TRUE(tap::On("Windows over/verification Shop/shop APPLY/apply BTN", 30));
     std::map<std::string, int> server = ServerBalances();
@@ -132,7 +132,7 @@ TEST_F(MenuScenario, TheWaitOverlayTakesEveryTouch) {
     ASSERT_TRUE(tap::On("GeneralUI/menu buttons/leaders BTN", 2));
     ASSERT_TRUE(Shown("Windows over/blank")) << "the leaderboard loads behind the overlay";
     std::string scene = game.Scene();
-    ASSERT_TRUE(tap::On("GeneralUI/Play", 2));
+    ASSERT_TRUE(tap::On("Play", 2));
     ASSERT_TRUE(tap::On("GeneralUI/menu buttons/shop BTN", 2));
     ASSERT_TRUE(tap::On("GeneralUI/menu buttons/market BTN", 2));
     EXPECT_FALSE(Shown("Canvas/LoadingPanel")) << "Play did not start a match";
