@@ -5,12 +5,16 @@
 #include "backend/Backend.h"
 #include "engine/Engine.h"
 #include "game/account/ProfileText.h"
+#include "game/foundation/AnsweredChanges.h"
 #include "game/foundation/GameCloudPreference.h"
 #include "game/foundation/LocalizationManager.h"
 #include "game/foundation/StableConnectionSecure.h"
 #include "game/foundation/StaticVariables.h"
 #include "game/menus/EditMenu.h"
+#include "game/menus/MenuAnswers.h"
 #include "game/services/MobileNotificationManager.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
 
 namespace {
 const char *const GiftGuns[] = {"PaperGun", "BulletGun", "LaserGun", "ElectricityGun"};
@@ -51,6 +55,24 @@ void GiftDay::Failed(const BackendError &error) {
         menu->OnLoginFailure(error);
 }
 
+std::string GiftDay::Title() const {
+    return nameGiftTitle ? nameGiftTitle->text : std::string();
+}
+
+void GiftDay::SetTitle(const std::string &title) {
+    if (nameGiftTitle)
+        nameGiftTitle->text = title;
+}
+
+void GiftDay::Refused(const std::string &code) {
+    if (EditMenu *menu = FindObjectOfType<EditMenu>())
+        menu->ShowRefusal(code);
+    else
+        Overlay(false);
+    Disarm();
+    GetPlayerData();
+}
+
 void GiftDay::Start() {
     if (PlayerPrefs::GetString("settings_Language", "NONE") == "RU")
         nameGUNGift = {"Золотолист", "ШквалГолд", "Луч Бога", "Крик Зевса"};
@@ -75,11 +97,13 @@ Routine GiftDay::LoopTime() {
         int64_t elapsed = result_time - StaticVariables::Time_Gift;
         if (elapsed >= openGift) {
             StateBtn(1);
-            timeText.clear();
+            if (timeText)
+                timeText->text.clear();
             b_time = false;
         } else {
             StateBtn(0);
-            timeText = TimeSpan(openGift - elapsed);
+            if (timeText)
+                timeText->text = TimeSpan(openGift - elapsed);
             ++result_time;
         }
         co_await WaitSecondsRealtime{1.0f};
@@ -94,7 +118,8 @@ void GiftDay::StateBtn(int state) {
     for (auto *hidden : {&timerObj, &textTitle})
         if (*hidden)
             (*hidden)->SetActive(!ready);
-    iconOpen = ready;
+    if (icon)
+        icon->sprite = ready ? giftOpen : giftClose;
 }
 
 void GiftDay::PressedGiftOpen() {
@@ -144,17 +169,18 @@ void GiftDay::RandomGift(int roll) {
     if (gun < 0) {
         int gold = GameCloudPreference::instance ? GameCloudPreference::instance->goldDayGift : 0;
         IconGiftnUI(0);
-        nameGiftTitle = std::to_string(gold) + " G";
+        SetTitle(std::to_string(gold) + " G");
         nameGift = "gold";
         return;
     }
     IconGiftnUI(gun + 1);
-    nameGiftTitle = nameGUNGift[static_cast<size_t>(gun)];
+    SetTitle(nameGUNGift[static_cast<size_t>(gun)]);
     nameGift = GiftGuns[gun];
 }
 
 void GiftDay::IconGiftnUI(int index) {
-    iconGift = index;
+    if (iconGift && index >= 0 && static_cast<size_t>(index) < iconArray.size())
+        iconGift->sprite = iconArray[static_cast<size_t>(index)];
 }
 
 void GiftDay::ApplyGift() {
@@ -162,7 +188,8 @@ void GiftDay::ApplyGift() {
         btnGift->SetActive(false);
     if (textTitle)
         textTitle->SetActive(false);
-    iconOpen = false;
+    if (icon)
+        icon->sprite = giftClose;
     if (nameGift == "gold")
         GetGiftGold();
     else
@@ -177,15 +204,14 @@ void GiftDay::GetGiftGold() {
     Ref<GiftDay> self(this);
     Backend::Client().ExecuteFunction(
         "GetGoldsGift", {{"GoldGift", gold}},
-        [self, gold](const FunctionResult &r) {
-            // The server pays only when the gift is due; a refusal credits nothing and counts again.
-            if (r.result.value("messageValue", "") != "GOOD") {
-                Log::Warning("The daily gift is not due yet: " + r.result.value("messageValue", ""));
-                self->Disarm();
-                self->GetPlayerData();
+        [self](const FunctionResult &r) {
+            std::string status = MenuAnswers::Status(r);
+            if (status != "GOOD") {
+                self->Refused(status);
                 return;
             }
-            StaticVariables::currency_virtual[StaticVariables::GO] += gold;
+            // The gold the server paid, not the configured amount.
+            MenuAnswers::ApplyBalances(r);
             self->Disarm();
             self->UpdateInvestigate();
             self->Overlay(false);
@@ -197,7 +223,7 @@ void GiftDay::GetGiftGun(const std::string &gunType) {
     Arm();
     const GameCloudPreference *config = GameCloudPreference::instance;
     nlohmann::json record = {{"ItemId", gunType},
-                             {"GunName", nameGiftTitle},
+                             {"GunName", Title()},
                              {"Durability", "2"},
                              {"TowerUpg1", "2"},
                              {"TowerUpg2", "1"},
@@ -209,7 +235,13 @@ void GiftDay::GetGiftGun(const std::string &gunType) {
     Ref<GiftDay> self(this);
     Backend::Client().ExecuteFunction(
         "BuyPremiumGun", record,
-        [self](const FunctionResult &) {
+        [self](const FunctionResult &r) {
+            // No free cell, three premium guns or a gift not due: the gift stays for another try.
+            std::string status = MenuAnswers::Status(r);
+            if (status != "GOOD") {
+                self->Refused(status);
+                return;
+            }
             self->Disarm();
             self->UpdateInvestigate();
             self->Overlay(false);

@@ -86,6 +86,13 @@ void BuyBasaGun::CreateGun() {
                 if (edit)
                     edit->MassageNotifocationArray(status == "MONEY_PROBLEM" ? 4 : 5);
                 owner->SendingSuccessful();
+            } else {
+                // Any other refusal says why too, and the catalogue stays usable.
+                StableConnectionSecure::Disarm();
+                SoundManagerUI::Play("3,0");
+                if (edit)
+                    edit->ShowRefusal(status);
+                owner->SendingSuccessful();
             }
         },
         [owner](const BackendError &e) { owner->OnLoginFailure(e); }, manager->Guard());
@@ -166,6 +173,11 @@ void BuyBasaGun::ReduceInvestigateTime() {
                     owner->SendingSuccessful();
                 }
                 StableConnectionSecure::Disarm();
+            } else {
+                StableConnectionSecure::Disarm();
+                if (EditMenu *edit = owner->EditMenuCS.get())
+                    edit->ShowRefusal(status);
+                owner->SendingSuccessful();
             }
         },
         [owner](const BackendError &) {

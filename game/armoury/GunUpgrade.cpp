@@ -208,6 +208,10 @@ void GunUpgrade::ReduceUpgradeTime() {
                         edit->SendingSuccessful();
                 }
                 StableConnectionSecure::Disarm();
+            } else {
+                StableConnectionSecure::Disarm();
+                if (EditMenu *edit = self->Edit())
+                    edit->ShowRefusal(status);
             }
         },
         [self](const BackendError &e) {

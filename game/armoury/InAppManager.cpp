@@ -12,6 +12,7 @@
 #include "game/foundation/StaticVariables.h"
 #include "game/menus/AttributesOfChanges.h"
 #include "game/menus/GeneralMenu.h"
+#include "game/menus/MenuAnswers.h"
 #include "game/services/AnalyticsManager.h"
 
 namespace {
@@ -51,22 +52,6 @@ std::string MessageValue(const FunctionResult &r) {
     return value != r.result.end() && value->is_string() ? value->get<std::string>() : std::string();
 }
 
-void Change(StaticVariables::Currency slot, int delta) {
-    int &balance = StaticVariables::currency_virtual[slot];
-    long long sum = static_cast<long long>(balance) + delta;
-    balance = static_cast<int>(std::clamp<long long>(sum, 0, INT_MAX));
-}
-
-void RedrawCounters(bool paperAndGlue) {
-    AttributesOfChanges *hub = FindObjectOfType<AttributesOfChanges>();
-    if (!hub)
-        return;
-    if (paperAndGlue) {
-        hub->paper_section.LoadText();
-        hub->glue_section.LoadText();
-    }
-    hub->gold_section.LoadText();
-}
 
 void SendAnalytics(const std::string &itemName) {
     if (AnalyticsManager::instance)
@@ -132,7 +117,7 @@ void InAppManager::BuyPaperGlue(int goldPrice, int paper, int glue, const std::s
     Ref<InAppManager> self(this);
     Backend::Client().ExecuteFunction(
         "BuyPaperGlue", record,
-        [self, goldPrice, paper, glue, itemName](const FunctionResult &r) {
+        [self, itemName](const FunctionResult &r) {
             std::string message = MessageValue(r);
             Log::Info("FULL RESULT: " + message);
             if (message == "MONEY_PROBLEM")
@@ -142,10 +127,8 @@ void InAppManager::BuyPaperGlue(int goldPrice, int paper, int glue, const std::s
                 return self->FailPurchase();
             }
             self->MessageStep("13,0", "shop_successPurchase");
-            Change(StaticVariables::GL, glue);
-            Change(StaticVariables::GO, -goldPrice);
-            Change(StaticVariables::PA, paper);
-            RedrawCounters(true);
+            // The balances the server holds after the sale, whatever the offer quoted.
+            MenuAnswers::ApplyBalances(r);
             SendAnalytics(itemName);
         },
         [self](const BackendError &) {
@@ -177,8 +160,7 @@ void InAppManager::SendGolds(int amount, int attempt) {
             if (self->infoPanel)
                 ShopInfoPanel::Sound("15,0");
             self->Invoke("CloseLoadMenu", CloseDelay, &InAppManager::CloseLoadMenu);
-            Change(StaticVariables::GO, amount);
-            RedrawCounters(false);
+            MenuAnswers::ApplyBalances(r);
             SendAnalytics("Golds" + std::to_string(amount));
         },
         [self, amount, attempt](const BackendError &) {

@@ -16,6 +16,7 @@
 #include "game/foundation/StaticVariables.h"
 #include "game/menus/AttributesOfChanges.h"
 #include "game/menus/EditMenu.h"
+#include "game/menus/MenuAnswers.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/MobileNotificationManager.h"
 #include "ui/Animator.h"
@@ -126,9 +127,7 @@ void CancelUpgradeReminder(const std::string &id) {
         MobileNotificationManager::instance->CancelNotification("gunUpgrade" + id);
 }
 
-int &Balance(StaticVariables::Currency currency) {
-    return StaticVariables::currency_virtual[static_cast<size_t>(currency)];
-}
+
 } // namespace
 
 EditMenu *ItemInveroryCells::Menu() {
@@ -252,6 +251,13 @@ void ItemInveroryCells::TrySellGun() {
             LogLines(r);
             if (r.result.is_object() && r.result.contains("messageValue") && r.result["messageValue"].is_string())
                 Log::Info("FULL RESULT: " + r.result["messageValue"].get<std::string>());
+            // A refused quote (a gun that is not the player's, or gone) says why and leaves the menu usable.
+            if (std::string status = MenuAnswers::Status(r); !status.empty() && status != "GOOD") {
+                if (EditMenu *menu = self->Menu())
+                    menu->ShowRefusal(status);
+                StableConnectionSecure::Disarm();
+                return;
+            }
             std::optional<int> glue = Amount(r, "GluePrice", "GetWeaponPrice"),
                                paper = Amount(r, "PaperPrice", "GetWeaponPrice");
             if (!glue || !paper)
@@ -295,17 +301,14 @@ void ItemInveroryCells::SellWeapon() {
             GameObject *window = Window(SellWindow);
             // Only a sale the backend made is credited: a refused one (a gun already sold) pays nothing.
             if (*status == "GOOD") {
-                Balance(StaticVariables::GL) += self->sellPriceGlue;
-                Balance(StaticVariables::PA) += self->sellPricePaper;
+                // The glue and paper the server paid, which need not be the quote.
+                MenuAnswers::ApplyBalances(r);
                 StaticVariables::GunsSold += 1;
                 CancelUpgradeReminder(self->ID);
                 if (AnalyticsManager::instance)
                     AnalyticsManager::instance->SellWeapon(self->NameBasa);
-                if (AttributesOfChanges *hub = Hub()) {
-                    hub->glue_section.LoadText();
-                    hub->paper_section.LoadText();
+                if (AttributesOfChanges *hub = Hub())
                     hub->statistic_section.LoadText();
-                }
                 EndResult(window, Localized("shop_text_notification_sell"));
             } else {
                 EndResult(window, Localized("market_sell_refused"));
@@ -333,6 +336,12 @@ void ItemInveroryCells::TryRepairGun() {
             std::optional<std::string> status = Status(r, "GetRepairPrice");
             if (!status)
                 return;
+            if (*status != "GOOD" && *status != "DURABILITY_PROBLEM") {
+                if (EditMenu *menu = self->Menu())
+                    menu->ShowRefusal(*status);
+                StableConnectionSecure::Disarm();
+                return;
+            }
             std::optional<int> glue = Amount(r, "GluePrice", "GetRepairPrice"),
                                paper = Amount(r, "PaperPrice", "GetRepairPrice");
             if (!glue || !paper)
@@ -379,12 +388,7 @@ void ItemInveroryCells::RepairWeapon() {
                 return;
             GameObject *window = Window(RepairWindow);
             if (*status == "GOOD") {
-                Balance(StaticVariables::GL) -= self->sellPriceGlue;
-                Balance(StaticVariables::PA) -= self->sellPricePaper;
-                if (AttributesOfChanges *hub = Hub()) {
-                    hub->glue_section.LoadText();
-                    hub->paper_section.LoadText();
-                }
+                MenuAnswers::ApplyBalances(r);
                 if (AnalyticsManager::instance)
                     AnalyticsManager::instance->RepairWeapon(self->NameBasa);
                 SoundManagerUI::Play("13,0");
@@ -396,6 +400,9 @@ void ItemInveroryCells::RepairWeapon() {
                 SoundManagerUI::Play("3,0");
                 SetText(window, "notification APPLY/Text", Localized("gun_removed"));
                 CancelUpgradeReminder(self->ID);
+            } else {
+                SoundManagerUI::Play("3,0");
+                SetText(window, "notification APPLY/Text", MenuAnswers::RefusalText(*status));
             }
             StableConnectionSecure::Disarm();
             SetResultButton(window, true);
@@ -478,14 +485,12 @@ void ItemInveroryCells::OpenSlot() {
                 return;
             GameObject *window = Window(OpenSlotWindow);
             if (*status == "GOOD") {
-                int paid = self->NextCellPrice();
-                if (paid > 0)
-                    Balance(StaticVariables::GO) -= paid;
-                if (AttributesOfChanges *hub = Hub())
-                    hub->gold_section.LoadText();
+                MenuAnswers::ApplyBalances(r);
                 SetText(window, "notification APPLY/Text", Localized("market_text_chose_button"));
             } else if (*status == "MONEY_PROBLEM") {
                 SetText(window, "notification APPLY/Text", Localized("no_many"));
+            } else {
+                SetText(window, "notification APPLY/Text", MenuAnswers::RefusalText(*status));
             }
             // Whatever the status, the player can close the window.
             SetResultButton(window, true);

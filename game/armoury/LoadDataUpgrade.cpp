@@ -394,13 +394,16 @@ void LoadDataUpgrade::GetTime() {
                         SoundManagerUI::Play("20,0");
                         return;
                     }
-                    // Any refusal other than a short balance is a failed request.
-                    if (status == "MONEY_PROBLEM")
-                        SoundManagerUI::Play("3,0");
-                    if (edit) {
-                        edit->MassageNotifocationArray(status == "MONEY_PROBLEM" ? 4 : 5);
-                        edit->SendingSuccessful();
-                    }
+                    // Nothing started: the upgrade buttons unlock, so the player can try again once topped up.
+                    facade->LockPrecessLoadUpgrade(true);
+                    SoundManagerUI::Play("3,0");
+                    if (!edit)
+                        return;
+                    edit->SendingSuccessful();
+                    if (status == "MONEY_PROBLEM" || status == "OTHER_PROBLEM")
+                        edit->ShowMessage(status == "MONEY_PROBLEM" ? 4 : 5);
+                    else
+                        edit->ShowRefusal(status);
                 },
                 [facade](const BackendError &e) { facade->LoadDataUpgradeClass.OnFailure(e); }, facade->Guard());
         },

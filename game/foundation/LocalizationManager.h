@@ -14,7 +14,9 @@ public:
 
     std::map<std::string, std::string> localizedText;
     bool isReady = false;
-    std::string missingTextString = "Localized text not found";
+    // What a key without a text shows, also where there is no localisation manager at all.
+    static constexpr const char *MissingText = "Localized text not found";
+    std::string missingTextString = MissingText;
     std::string dataAsJson;
 
     void Awake() override;

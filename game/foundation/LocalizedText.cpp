@@ -6,7 +6,9 @@
 
 void LocalizedText::Start() {
     Text *text = GetComponent<Text>();
-    if (!text || !LocalizationManager::instance)
+    if (!text)
         return;
-    text->text = LocalizationManager::instance->GetLocalizedValue(key);
+    // Without a localisation manager the key has no text either: say so rather than leave the scene's text.
+    text->text = LocalizationManager::instance ? LocalizationManager::instance->GetLocalizedValue(key)
+                                               : LocalizationManager::MissingText;
 }

@@ -1,5 +1,8 @@
 #include "game/foundation/StableConnectionSecure.h"
 
+#include <chrono>
+#include <ctime>
+
 #include "engine/Engine.h"
 #include "game/foundation/LocalizationManager.h"
 #include "relay/Relay.h"
@@ -17,6 +20,15 @@ void SetActive(const char *path, bool value) {
         part->SetActive(value);
 }
 } // namespace
+
+double StableConnectionSecure::SecondsSinceBoot() {
+#ifdef CLOCK_BOOTTIME
+    timespec now{};
+    if (clock_gettime(CLOCK_BOOTTIME, &now) == 0)
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+#endif
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 GameObject *StableConnectionSecure::FindOverlayPart(const std::string &path) {
     Canvas *canvas = FindObjectOfType<Canvas>();
@@ -104,9 +116,9 @@ void StableConnectionSecure::Update() {
 
 void StableConnectionSecure::OnApplicationFocus(bool focus) {
     if (!focus)
-        exitTime = Time::realtimeSinceStartup;
+        exitTime = awayClock();
     else if (exitTime != NotSet)
-        resumeTime = Time::realtimeSinceStartup;
+        resumeTime = awayClock();
     if (exitTime == NotSet || resumeTime == NotSet)
         return;
     double away = resumeTime - exitTime;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,12 @@ class StableConnectionSecure : public Component {
 public:
     static inline StableConnectionSecure *instance = nullptr;
 
-    // Seconds on the monotonic clock (Time::realtimeSinceStartup), so that clock, time-zone and
-    // daylight-saving changes cannot fake or hide an absence; negative means not set.
+    // Seconds on awayClock; negative means not set.
     static constexpr double NotSet = -1.0;
+    // The clock that times an absence. It keeps counting while the process is stopped or the machine sleeps,
+    // when no frame runs, and no clock, time-zone or daylight-saving change moves it. Tests replace it.
+    static double SecondsSinceBoot();
+    static inline std::function<double()> awayClock = &StableConnectionSecure::SecondsSinceBoot;
     double exitTime = NotSet;
     double resumeTime = NotSet;
     float secureConnectionTime = 52.0f;

@@ -6,6 +6,9 @@
 
 void ChatAva::Start() {
     Image *image = GetComponent<Image>();
-    if (image && AssetManager::instance)
-        image->sprite = AssetManager::instance->GetAvatar(StaticVariables::avatar_id);
+    if (!image || !AssetManager::instance)
+        return;
+    // Before the registry holds the avatar pictures, the image keeps what the menu gave it.
+    if (SpritePtr avatar = AssetManager::instance->GetAvatar(StaticVariables::avatar_id))
+        image->sprite = avatar;
 }

@@ -9,6 +9,7 @@
 #include "game/foundation/SoundManagerUI.h"
 #include "game/menus/AttributesOfChanges.h"
 #include "game/menus/GeneralMenu.h"
+#include "game/menus/MenuAnswers.h"
 #include "game/menus/PencilAndTankEdit.h"
 #include "game/services/AdsManager.h"
 #include "ui/Text.h"
@@ -77,6 +78,22 @@ void EditMenu::ChoseBasaOpen(int index) {
 void EditMenu::MassageNotifocationArray(int index) {
     for (size_t i = 0; i < chieldWin.size(); ++i)
         Show(chieldWin[i], static_cast<int>(i) == index);
+}
+
+void EditMenu::ShowMessage(int index) {
+    if (WinNotif)
+        WinNotif->SetActive(true);
+    MassageNotifocationArray(index);
+}
+
+void EditMenu::ShowRefusal(const std::string &code) {
+    SendingSuccessful();
+    ShowMessage(RefusalPanel);
+    Log::Warning("The server refused: " + code.substr(0, 32));
+    if (RefusalPanel < static_cast<int>(chieldWin.size()) && chieldWin[RefusalPanel])
+        if (Transform *line = chieldWin[RefusalPanel]->transform()->Find("Text"))
+            if (Text *text = line->gameObject()->GetComponent<Text>())
+                text->text = MenuAnswers::RefusalText(code);
 }
 
 void EditMenu::OnLoginFailure(const BackendError &error) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
@@ -20,6 +21,10 @@ struct BackendError;
 class EditMenu : public Component {
 public:
     static inline EditMenu *instance = nullptr;
+    // The notification window's panels: 0 speed-up, 2 base gun, 4 not enough currency, 5 a failed request,
+    // 6 research in order only, 7 a refusal of the server with its reason.
+    static constexpr int MessagePanels = 8;
+    static constexpr int RefusalPanel = 7;
 
     Ref<AttributesOfChanges> AttributesOfChangesCS;
     Ref<GunCreateManager> GunCreateManagerCS;
@@ -60,6 +65,11 @@ public:
     void ChoseBasaOpen(int index);
     // Shows exactly the panel of that number (none for a number no panel has); the window stays as it is.
     void MassageNotifocationArray(int index);
+    // Opens the window on that panel, whether it was open or not: a message the player must see.
+    void ShowMessage(int index);
+    // A refusal of the server ("messageValue" other than "GOOD"): the overlay hides and the window says why, in
+    // the player's words for the codes the menus know and with the code for any other, so the menu stays usable.
+    void ShowRefusal(const std::string &code);
     // Logs the error, hides the overlay and shows message panel 5; the watchdog stays armed.
     void OnLoginFailure(const BackendError &error);
 

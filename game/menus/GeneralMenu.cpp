@@ -114,6 +114,9 @@ void GeneralMenu::StateLiderorddUI(bool state) {
             Log::Error("The leaderboard screen has no leaderboard");
         return;
     }
+    // A load still under way stops here, so it neither shows the board again nor mixes into the next load.
+    if (LeaderboardMenu *board = LiderbordUI ? LiderbordUI->GetComponent<LeaderboardMenu>() : nullptr)
+        board->CancelLoad();
     Show(LiderbordUI, false);
     Show(GeneralUI, true);
     if (EditMenu *edit = EditMenuCS())

@@ -19,6 +19,7 @@
 #include "game/foundation/StaticVariables.h"
 #include "game/menus/AttributesOfChanges.h"
 #include "game/menus/EditMenu.h"
+#include "game/menus/MenuAnswers.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "ui/Button.h"
@@ -271,8 +272,10 @@ void PencilAndTankEdit::DrawBuyButton() {
     // Without a level for the item it cannot be bought.
     std::optional<int> level =
         At(Prefs(pen ? &GameCloudPreference::pencilLevels : &GameCloudPreference::tankLevels), id);
+    // Pen 1 is a video offer: usable only while a video is loaded, as the switcher keeps it every step.
+    bool videoReady = !(pen && id == 1) || (AdsManager::instance && AdsManager::instance->IsLoaded());
     if (Button *button = buyButton->GetComponent<Button>())
-        button->interactable = level && StaticVariables::Level >= *level;
+        button->interactable = level && StaticVariables::Level >= *level && videoReady;
     buyButton->SetActive(isActiveBuyButton);
 }
 
@@ -384,7 +387,6 @@ void PencilAndTankEdit::ConfirmTransaction() {
     }
 
     StableConnectionSecure::Arm();
-    auto number = [](const std::string &text) { return ProfileText::Int(text).value_or(0); };
     Ref<PencilAndTankEdit> self(this);
     Backend::Client().ExecuteFunction(
         unlockString,
@@ -393,9 +395,7 @@ void PencilAndTankEdit::ConfirmTransaction() {
          {"GoldPrice", gold},
          {"availableItems", list},
          {"currentItem", std::to_string(item)}},
-        [self, item, g = number(glue), o = number(gold), p = number(paper)](const FunctionResult &answer) {
-            self->OnUnlockAnswer(answer, item, g, o, p);
-        },
+        [self, item](const FunctionResult &answer) { self->OnUnlockAnswer(answer, item); },
         [self](const BackendError &) {
             self->SetNotice(Localized("problem_inet"), true);
             Log::Error("Can't buy new PEN/TANK");
@@ -403,7 +403,7 @@ void PencilAndTankEdit::ConfirmTransaction() {
         Guard());
 }
 
-void PencilAndTankEdit::OnUnlockAnswer(const FunctionResult &answer, int item, int glue, int gold, int paper) {
+void PencilAndTankEdit::OnUnlockAnswer(const FunctionResult &answer, int item) {
     std::string message = LogAnswer(answer);
     if (message == "GOOD") {
         PlaySound("13,0");
@@ -415,18 +415,17 @@ void PencilAndTankEdit::OnUnlockAnswer(const FunctionResult &answer, int item, i
             else
                 analytics->BuyTank(item);
         }
-        StaticVariables::currency_virtual[StaticVariables::GL] -= glue;
-        StaticVariables::currency_virtual[StaticVariables::GO] -= gold;
-        StaticVariables::currency_virtual[StaticVariables::PA] -= paper;
-        if (AttributesOfChanges *hub = FindObjectOfType<AttributesOfChanges>()) {
-            hub->glue_section.LoadText();
-            hub->gold_section.LoadText();
-            hub->paper_section.LoadText();
-        }
+        // What the server charged, not the prices this screen sent.
+        MenuAnswers::ApplyBalances(answer);
         SetNotice(Localized("shop_text_notification_buy"), true);
     } else if (message == "MONEY_PROBLEM") {
         StableConnectionSecure::Disarm();
         PlaySound("3,0");
         SetNotice(Localized("no_many"), true);
+    } else {
+        // A refused video, an item owned already or out of reach: the notice says why and closes as usual.
+        StableConnectionSecure::Disarm();
+        PlaySound("3,0");
+        SetNotice(MenuAnswers::RefusalText(message), true);
     }
 }

@@ -62,7 +62,7 @@ private:
     void DrawBoxes();
     void DrawBuyButton();
     void DrawStats();
-    void OnUnlockAnswer(const FunctionResult &answer, int item, int glue, int gold, int paper);
+    void OnUnlockAnswer(const FunctionResult &answer, int item);
     void SetNotice(const std::string &text, bool buttonOn);
     GameObject *WindowPart(const std::string &path) const;
     // Set while the video that unlocks pen 1 runs, so its reward buys pen 1 whatever is centred then.

@@ -3,17 +3,23 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "game/account/GiftDay.h"
 #include "game/account/PlayerPreview.h"
 #include "game/account/PlayerStatusManager.h"
 #include "game/armoury/RewardBattleMenu.h"
 #include "game/foundation/WindowsOverMenu.h"
 #include "game/menus/AttributesOfChanges.h"
+#include "game/menus/ChatAva.h"
 #include "game/menus/EditMenu.h"
+#include "game/menus/GeneralMenu.h"
+#include "game/menus/RotateTankUI.h"
+#include "game/scenes/SceneWidgets.h"
 #include "game/scenes/FoundationScenes.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/InputField.h"
 #include "ui/RectTransform.h"
+#include "ui/SpriteRegistry.h"
 #include "ui/Text.h"
 
 namespace {
@@ -138,6 +144,25 @@ GameObject *PlayerCard(Transform *over, WindowsOverMenu *overMenu) {
     return card;
 }
 
+// The player's avatar in the header; a tap opens the profile screen on the avatar list.
+void HeaderAvatar(Transform *header, AttributesOfChanges *hub) {
+    using W = SceneWidgets;
+    RectTransform *avatar = W::Box("avatar", header, {0.76f, 0.5f}, {100, 100});
+    Image *picture = W::AddImage(avatar, "");
+    avatar->gameObject()->AddComponent<ChatAva>();
+    // The switcher shows the chosen avatar in it at once, also before the profile is saved.
+    if (GeneralMenu *general = FindObjectOfType<GeneralMenu>())
+        general->avatarImage.emplace_back(picture);
+    Button *button = avatar->gameObject()->AddComponent<Button>();
+    button->targetGraphic = picture;
+    button->onClick.AddPersistentListener([hub = Ref<AttributesOfChanges>(hub)] {
+        if (hub)
+            hub->PressedCreateAvatar();
+        if (GeneralMenu *general = FindObjectOfType<GeneralMenu>())
+            general->StateProfilUI(true);
+    });
+}
+
 void ProfileHub(Transform *canvas) {
     AttributesOfChanges *hub = GameObject::Create("AttributesOfChanges")->AddComponent<AttributesOfChanges>();
     Transform *header = Element("profile header", canvas, {0.5f, 0.95f}, {1080, 120})->transform();
@@ -146,17 +171,79 @@ void ProfileHub(Transform *canvas) {
     hub->playerData_section.warningIcon->AddComponent<Image>()->color = {0.9f, 0.2f, 0.1f, 1};
     hub->playerData_section.createNamePlayer =
         Element("nickname", header, {0.6f, 0.5f}, {300, 90}, false)->gameObject()->AddComponent<InputField>();
+    HeaderAvatar(header, hub);
     Statistic &stats = hub->statistic_section;
     std::vector<Ref<Text>> *texts[] = {&stats.levels,   &stats.amount_damage, &stats.wins,          &stats.losses,
                                        &stats.gunsMade, &stats.gunsSold,      &stats.upgradeProcess};
     const char *names[] = {"level", "damage", "wins", "losses", "guns made", "guns sold", "upgrades"};
-    Transform *panel = Element("statistics", canvas, {0.5f, 0.85f}, {1080, 100})->transform();
+    // Between the title and the player's name.
+    Transform *panel = Element("statistics", canvas, {0.5f, 0.815f}, {1080, 80})->transform();
     for (int i = 0; i < 7; ++i)
         texts[i]->push_back(Label(names[i], panel, {0.07f + 0.143f * i, 0.5f}, {150, 90}, 32));
 }
 
+// The daily gift beside the player's name: its countdown and, when the gift is due, the button that opens the
+// gift window, which shows the gift and takes it.
+void Gift(Transform *canvas, Transform *over) {
+    using W = SceneWidgets;
+    SpriteRegistry::Register({"gift closed", SpriteShape::RoundedRectangle, {0.85f, 0.35f, 0.35f, 1}, 128, 128, 20,
+                              "?"});
+    SpriteRegistry::Register({"gift open", SpriteShape::RoundedRectangle, {0.98f, 0.80f, 0.25f, 1}, 128, 128, 20,
+                              "!"});
+    SpriteRegistry::Register({"gift check", SpriteShape::Circle, {0.30f, 0.75f, 0.35f, 1}, 64, 64, 0, "V"});
+    const char *pictures[] = {"G", "P", "B", "L", "E"};
+    std::vector<SpritePtr> icons;
+    for (int i = 0; i < 5; ++i)
+        icons.push_back(SpriteRegistry::Register({std::string("gift picture ") + pictures[i], SpriteShape::Diamond,
+                                                  i == 0 ? Color{1, 0.8f, 0.2f, 1} : Color{0.75f, 0.35f, 0.85f, 1},
+                                                  160, 160, 0, pictures[i]}));
+
+    GameObject *root = W::Box("gift", canvas, {0.13f, 0.74f}, {220, 220})->gameObject();
+    GiftDay *gift = root->AddComponent<GiftDay>();
+    gift->giftClose = SpriteRegistry::Get("gift closed");
+    gift->giftOpen = SpriteRegistry::Get("gift open");
+    gift->icon = W::AddImage(W::Box("icon", root->transform(), {0.5f, 0.58f}, {120, 120}), "gift closed");
+    gift->icon->raycastTarget = false;
+    gift->textTitle =
+        W::AddText(W::Box("title", root->transform(), {0.5f, 0.9f}, {230, 40}), 28, "gift_next", TextAnchor::MiddleCenter,
+                   Color::white())
+            ->gameObject();
+    RectTransform *timer = W::Box("timer", root->transform(), {0.5f, 0.12f}, {230, 50});
+    gift->timerObj = timer->gameObject();
+    gift->timeText = W::AddText(W::Fill("Text", timer->transform()), 34, "", TextAnchor::MiddleCenter, Color::white());
+    RectTransform *check = W::Box("check", root->transform(), {0.85f, 0.82f}, {56, 56}, false);
+    W::AddImage(check, "gift check")->raycastTarget = false;
+    gift->check = check->gameObject();
+    Button *open = W::MakeButton("btnGift", root->transform(), {0.5f, 0.12f}, {220, 70}, "button", "gift_open", "",
+                                 W::Bind(gift, &GiftDay::PressedGiftOpen));
+    open->gameObject()->SetActive(false);
+    gift->btnGift = open->gameObject();
+
+    RectTransform *window = W::Fill("window gift", over, false);
+    W::AddImage(window, "", {0, 0, 0, 0.7f});
+    RectTransform *body = W::Box("body", window->transform(), {0.5f, 0.5f}, {860, 760});
+    W::AddImage(body, "panel");
+    W::AddText(W::Box("caption", body->transform(), {0.5f, 0.9f}, {800, 90}), 52, "gift_window_title");
+    gift->iconGift = W::AddImage(W::Box("icon", body->transform(), {0.5f, 0.6f}, {240, 240}), "");
+    gift->iconGift->raycastTarget = false;
+    gift->iconArray = icons;
+    gift->nameGiftTitle = W::AddText(W::Box("title", body->transform(), {0.5f, 0.33f}, {800, 90}), 56);
+    W::MakeButton("take BTN", body->transform(), {0.5f, 0.12f}, {360, 120}, "button", "gift_take", "",
+                  W::Bind(gift, &GiftDay::ApplyGift));
+    Ref<GameObject> shown(window->gameObject());
+    // Closing without taking leaves the gift due.
+    W::MakeButton("close BTN", body->transform(), {0.93f, 0.93f}, {90, 90}, "close", "", "", [shown] {
+        if (shown)
+            shown->SetActive(false);
+    });
+    gift->windowGift = window->gameObject();
+}
+
 void Preview(Transform *canvas) {
     GameObject *root = GameObject::Create("PlayerPreview");
+    // The tank turns slowly on its stand.
+    RotateTankUI *turn = root->AddComponent<RotateTankUI>();
+    turn->rotVector = {0.0f, 20.0f, 0.0f};
     PlayerPreview *preview = root->AddComponent<PlayerPreview>();
     preview->pen = GameObject::Create("pen", root->transform());
     preview->penEffect = GameObject::Create("pen effect", root->transform());
@@ -179,6 +266,7 @@ void BuildAccountMenuParts(Transform *canvas, Transform *over, EditMenu *edit) {
     CreateSoundManagerUI();
     ProfileHub(canvas);
     Preview(canvas);
+    Gift(canvas, over);
     NewsPanel(over);
 
     GameObject *status = GameObject::Create("PlayerStatusManager");

@@ -282,7 +282,8 @@ void BuildCounters(Transform *canvas, Transform *editScreen) {
     std::vector<Ref<Text>> *lists[] = {&hub->paper_section.arrayPaperTextNow, &hub->glue_section.arrayGlueTextNow,
                                        &hub->gold_section.arrayGoldTextNow, &hub->drawing_section.AmountDrawingText};
     const char *names[] = {"paper", "glue", "gold", "drawings"};
-    const char *sprites[] = {"price paper", "price glue", "price gold", "price paper"};
+    SpriteRegistry::Register({"price drawing", SpriteShape::Rectangle, {0.45f, 0.65f, 0.95f, 1}, 64, 64, 0, "D"});
+    const char *sprites[] = {"price paper", "price glue", "price gold", "price drawing"};
     for (int i = 0; i < 4; ++i)
         lists[i]->push_back(
             PriceItem(names[i], "Text", bar->transform(), {0.125f + 0.25f * i, 0.5f}, sprites[i], Color::white()));
@@ -301,10 +302,21 @@ void BuildCounters(Transform *canvas, Transform *editScreen) {
     }
 }
 
-void BuildMarket(Transform *marketScreen) {
+// The market screen: its backdrop with the title and the way back (child 0), the offers (child 1) and the
+// player's own items to choose from (child 2), as the switcher takes them, then the two confirmation panels.
+void BuildMarket(Transform *marketScreen, GeneralMenu *general) {
+    if (!RectTransform::Of(marketScreen->gameObject()))
+        marketScreen->gameObject()->AddComponent<RectTransform>()->Stretch();
     MarketMenu *market = marketScreen->gameObject()->AddComponent<MarketMenu>();
-    RectTransform *offers = W::Box("MarketGrid", marketScreen, {0.5f, 0.5f}, {1040, 1000});
-    RectTransform *choice = W::Box("ChoseItem", marketScreen, {0.5f, 0.5f}, {1040, 1000}, false);
+    RectTransform *bg = W::Fill("bg", marketScreen);
+    W::AddImage(bg, "", {0.10f, 0.13f, 0.20f, 1});
+    W::AddText(W::Box("title", bg->transform(), {0.5f, 0.93f}, {700, 110}), 72, "market_title",
+               TextAnchor::MiddleCenter, Color::white());
+    W::MakeButton("back BTN", bg->transform(), {0.1f, 0.93f}, {160, 110}, "close", "", "",
+                  W::Bind(general, &GeneralMenu::StateMarketUI, false));
+
+    RectTransform *offers = W::Box("MarketGrid", marketScreen, {0.5f, 0.5f}, {1040, 1300});
+    RectTransform *choice = W::Box("ChoseItem", marketScreen, {0.5f, 0.5f}, {1040, 1300}, false);
     market->MarketGrid = offers->gameObject();
     market->ChoseItem = choice->gameObject();
     Ref<MarketMenu> ref(market);
@@ -314,23 +326,32 @@ void BuildMarket(Transform *marketScreen) {
                 (ref.get()->*method)(state);
         };
     };
+    const char *offerPictures[] = {"gun 1 0", "gun 2 0", "gun 3 0"};
     for (int i = 0; i < 3; ++i) {
-        Button *offer =
-            PlainButton("offer " + std::to_string(i), offers->transform(), {0.5f, 0.8f - 0.25f * i}, {800, 200});
+        std::string number = std::to_string(i);
+        Button *offer = PlainButton("offer " + number, offers->transform(), {0.5f, 0.82f - 0.22f * i}, {900, 240});
+        W::AddImage(W::Box("icon", offer->transform(), {0.15f, 0.5f}, {160, 160}), offerPictures[i])->raycastTarget =
+            false;
+        W::AddText(W::Box("Text", offer->transform(), {0.6f, 0.5f}, {640, 200}), 40, "market_offer_" + number,
+                   TextAnchor::MiddleLeft);
         MarketItem *item = offer->gameObject()->AddComponent<MarketItem>();
         offer->onClick.AddPersistentListener(W::Bind(item, &MarketItem::SellectItem));
-        Button *own =
-            PlainButton("item " + std::to_string(i), choice->transform(), {0.5f, 0.8f - 0.25f * i}, {800, 200});
+        Button *own = PlainButton("item " + number, choice->transform(), {0.5f, 0.82f - 0.22f * i}, {900, 240});
+        W::AddImage(W::Box("icon", own->transform(), {0.15f, 0.5f}, {160, 160}), "gun 0 " + number)->raycastTarget =
+            false;
+        W::AddText(W::Box("Text", own->transform(), {0.6f, 0.5f}, {640, 200}), 40, "market_own_item",
+                   TextAnchor::MiddleLeft);
         ChoseInventory *chosen = own->gameObject()->AddComponent<ChoseInventory>();
         own->onClick.AddPersistentListener(W::Bind(chosen, &ChoseInventory::SelectItem, 1));
     }
-    W::MakeButton("chose btn", offers->transform(), {0.5f, 0.05f}, {400, 110}, "button", "market_chose_item", "",
+    W::MakeButton("chose btn", offers->transform(), {0.5f, 0.1f}, {440, 120}, "button", "market_chose_item", "",
                   call(&MarketMenu::StateChoseItem, 1));
-    W::MakeButton("back btn", choice->transform(), {0.5f, 0.05f}, {400, 110}, "button red", "market_cancel", "",
+    W::MakeButton("back btn", choice->transform(), {0.5f, 0.1f}, {440, 120}, "button red", "market_cancel", "",
                   call(&MarketMenu::ApplyItem, 0));
 
     RectTransform *chose = W::Box("VerificationUI_chose", marketScreen, {0.5f, 0.5f}, {900, 600}, false);
     W::AddImage(chose, "panel");
+    W::AddText(W::Box("Text", chose->transform(), {0.5f, 0.65f}, {820, 260}), 44, "market_chose_question");
     W::MakeButton("apply BTN", chose->transform(), {0.7f, 0.15f}, {320, 120}, "button", "market_apply", "",
                   call(&MarketMenu::ApplyItem, 0));
     W::MakeButton("close BTN", chose->transform(), {0.3f, 0.15f}, {320, 120}, "button red", "market_cancel", "",
@@ -339,9 +360,12 @@ void BuildMarket(Transform *marketScreen) {
 
     RectTransform *verify = W::Box("VerificationUI_market", marketScreen, {0.5f, 0.5f}, {900, 600}, false);
     W::AddImage(verify, "panel");
+    W::AddText(W::Box("Text", verify->transform(), {0.5f, 0.65f}, {820, 260}), 44, "market_offer_closed");
     W::MakeButton("close BTN", verify->transform(), {0.5f, 0.15f}, {320, 120}, "button red", "market_cancel", "",
                   call(&MarketMenu::SellectItemVerification, 0));
     market->VerificationUI_market = verify->gameObject();
+    // Over the main screen's parts, as the other screens.
+    marketScreen->SetAsLastSibling();
 }
 } // namespace
 
@@ -356,5 +380,5 @@ void BuildGarageMenuParts(Transform *canvas, Transform *over, EditMenu *edit) {
     BuildInventory(editScreen, edit, general);
     BuildWindows(over, edit);
     BuildCounters(canvas, editScreen);
-    BuildMarket(marketScreen);
+    BuildMarket(marketScreen, general);
 }

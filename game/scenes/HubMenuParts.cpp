@@ -7,6 +7,9 @@
 #include "engine/Engine.h"
 #include "game/menus/AttributesOfChanges.h"
 #include "game/menus/EditMenu.h"
+#include "game/menus/enableTutorial.h"
+#include "engine/Log.h"
+#include "ui/Button.h"
 #include "game/scenes/SceneWidgets.h"
 #include "ui/Image.h"
 #include "ui/ParticleSystem.h"
@@ -19,18 +22,26 @@ namespace {
 // The application's store page that the rate button opens.
 const char *const StorePage = "https://tanks.example.com/store";
 
-// The menu tour's steps: the screens it points at, by the place of their entry on the menu.
+// The menu tour's steps: the elements they point at, and where their frame waits until it is moved there.
 struct TourStep {
     const char *name;
     Vector2 anchor;
+    const char *target;
 };
-const TourStep MenuTour[] = {{"tour play", {0.5f, 0.22f}},
-                             {"tour modes", {0.5f, 0.47f}},
-                             {"tour profile", {0.5f, 0.95f}},
-                             {"tour statistics", {0.5f, 0.85f}},
-                             {"tour preview", {0.86f, 0.76f}}};
+const TourStep MenuTour[] = {{"tour play", {0.5f, 0.22f}, "Play"},
+                             {"tour modes", {0.5f, 0.47f}, "Mode team"},
+                             {"tour profile", {0.5f, 0.95f}, "GeneralUI/profile header"},
+                             {"tour statistics", {0.5f, 0.815f}, "GeneralUI/statistics"},
+                             {"tour preview", {0.86f, 0.76f}, "GeneralUI/tank icon"},
+                             {"tour garage", {0.625f, 0.1f}, "GeneralUI/menu buttons/guns BTN"},
+                             {"tour shop", {0.125f, 0.1f}, "GeneralUI/menu buttons/shop BTN"}};
+constexpr const char *UpgradeTree = "EditUI/EditGunsUI/upgrade/tree/";
 const TourStep UpgradeTour[] = {
-    {"tour upgrade row", {0.5f, 0.6f}}, {"tour upgrade branch", {0.5f, 0.45f}}, {"tour upgrade buy", {0.5f, 0.25f}}};
+    {"tour upgrade row", {0.5f, 0.6f}, "EditUI/EditGunsUI/upgrade/tree/towerUpgrade1 2"},
+    {"tour upgrade branch", {0.5f, 0.45f}, "EditUI/EditGunsUI/upgrade/tree/towerUpgrade1 1"},
+    {"tour upgrade buy", {0.5f, 0.25f}, "EditUI/EditGunsUI/upgrade/node popup/body/upgrade BTN"}};
+// The frame that PostionBgUpdate moves: the upgrade tour's branch frame, after the two tours' frames.
+constexpr size_t StepFrame = 10;
 
 RectTransform *Panel(const std::string &name, Transform *parent, Vector2 anchor, Vector2 size, bool active = false) {
     RectTransform *rt = W::Box(name, parent, anchor, size, active);
@@ -51,6 +62,7 @@ void TutorialWindows(AttributesOfChanges *hub, Transform *over) {
     TutorialMenu &tutorial = hub->TutorialMenu_section;
     SpriteRegistry::Register(
         {"tutorial frame", SpriteShape::RoundedRectangle, {1.0f, 0.85f, 0.2f, 0.35f}, 256, 96, 24, ""});
+    SpriteRegistry::Register({"tutorial badge", SpriteShape::Circle, {0.95f, 0.3f, 0.25f, 1}, 56, 56, 0, "!"});
     tutorial.m_tutBg_sperites.push_back(SpriteRegistry::Register(
         {"tutorial window", SpriteShape::RoundedRectangle, {0.98f, 0.95f, 0.85f, 1}, 256, 256, 32, ""}));
 
@@ -79,9 +91,11 @@ void TutorialWindows(AttributesOfChanges *hub, Transform *over) {
     W::MakeButton("close", window->transform(), {0.95f, 0.92f}, {80, 80}, "close", "", "",
                   W::Bind(hub, &AttributesOfChanges::BackTutorialMenu));
 
-    RectTransform *popup = Panel("tutorial popup", over, {0.5f, 0.12f}, {1000, 220});
+    // Above the mode buttons, clear of every button; it only tells, and a touch on it reaches what lies beneath.
+    RectTransform *popup = Panel("tutorial popup", over, {0.5f, 0.635f}, {1000, 150});
+    popup->gameObject()->GetComponent<Image>()->raycastTarget = false;
     tutorial.m_poupap = popup->gameObject();
-    tutorial.m_text_poupap = W::AddText(W::Box("Text", popup->transform(), {0.5f, 0.5f}, {960, 200}), 40);
+    tutorial.m_text_poupap = W::AddText(W::Box("Text", popup->transform(), {0.5f, 0.5f}, {960, 140}), 38);
     // Popup numbers: 0 the repair step, 1-7 the menu tour, 8 the first battle, 9 the upgrade step, 10 and on
     // the upgrade tour.
     for (int i = 0; i < 10 + static_cast<int>(std::size(UpgradeTour)); ++i)
@@ -153,4 +167,57 @@ void BuildHubMenuParts(Transform *canvas, Transform *over, EditMenu *edit) {
     TutorialWindows(hub, over);
     CongratulationPopup(hub, over);
     RatePrompt(hub, over);
+}
+
+void BuildHubTutorialTargets(Transform *canvas, Transform *over) {
+    AttributesOfChanges *hub = FindObjectOfType<AttributesOfChanges>();
+    if (!hub)
+        return;
+    TutorialMenu &tutorial = hub->TutorialMenu_section;
+    auto place = [&](const TourStep &step, const Ref<GameObject> &frame) {
+        Transform *target = canvas->Find(step.target);
+        if (!frame || !target) {
+            Log::Error(std::string("Menu tutorial: no element for the frame \"") + step.name + "\"");
+            return;
+        }
+        // The frame rings its element.
+        if (RectTransform *ring = RectTransform::Of(frame.get()))
+            if (RectTransform *element = RectTransform::Of(target->gameObject()))
+                ring->SetSizeDelta(element->size() + Vector2{40, 40});
+        hub->m_bgRectTransform.emplace_back(frame->transform());
+        hub->m_targetRectTansform.emplace_back(target);
+    };
+    for (size_t i = 0; i < std::size(MenuTour) && i < tutorial.m_bg.size(); ++i)
+        place(MenuTour[i], tutorial.m_bg[i]);
+    for (size_t i = 0; i < std::size(UpgradeTour) && i < tutorial.m_bg_upgrade.size(); ++i)
+        place(UpgradeTour[i], tutorial.m_bg_upgrade[i]);
+    if (hub->m_bgRectTransform.size() == StepFrame && tutorial.m_bg_upgrade.size() > 1 && tutorial.m_bg_upgrade[1])
+        hub->m_bgRectTransform.emplace_back(tutorial.m_bg_upgrade[1]->transform());
+
+    // The branch frame moves to the branch of the first row the player presses, and hides while that
+    // branch's popup is up.
+    for (int branch = 1; branch <= 3; ++branch) {
+        Transform *node = canvas->Find(std::string(UpgradeTree) + "towerUpgrade1 " + std::to_string(branch));
+        Button *press = node ? node->gameObject()->GetComponent<Button>() : nullptr;
+        if (!press)
+            continue;
+        hub->m_targetStep_1_Transform.emplace_back(node);
+        press->onClick.AddPersistentListener(
+            W::Bind(hub, &AttributesOfChanges::PostionBgUpdate, static_cast<int>(branch - 1)));
+        press->onClick.AddPersistentListener(W::Bind(hub, &AttributesOfChanges::PressedSwtichStudyUpgrade, false));
+    }
+    if (Transform *close = canvas->Find("EditUI/EditGunsUI/upgrade/node popup/body/close BTN"))
+        if (Button *button = close->gameObject()->GetComponent<Button>())
+            button->onClick.AddPersistentListener(
+                W::Bind(hub, &AttributesOfChanges::PressedSwtichStudyUpgrade, true));
+
+    // A mark on the garage button while the upgrade step waits for the player.
+    if (Transform *guns = canvas->Find("GeneralUI/menu buttons/guns BTN")) {
+        RectTransform *badge = W::Box("tutorial badge", guns, {0.92f, 0.85f}, {56, 56});
+        W::AddImage(badge, "tutorial badge")->raycastTarget = false;
+        enableTutorial *watch = badge->gameObject()->AddComponent<enableTutorial>();
+        watch->STEP_1 = true;
+        watch->m_state_step_1 = true;
+    }
+    (void)over;
 }

@@ -1,6 +1,7 @@
 #include "game/scenes/InterfaceMenuScene.h"
 
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "game/battle/flow/NetworkManager.h"
 #include "game/menus/AttributesOfChanges.h"
 #include "game/menus/EditMenu.h"
@@ -43,9 +44,9 @@ EntryTexts BuildBattleEntry(Transform *canvas) {
     SpriteRegistry::Register({"lock", SpriteShape::Circle, {0.2f, 0.2f, 0.25f, 0.9f}, 64, 64, 0, "L"});
 
     RectTransform *canvasRt = RectTransform::Of(canvas->gameObject());
-    W::AddText(W::Box("Title", canvas, {0.5f, 0.88f}, {1000, 160}), 96, "menu_title", TextAnchor::MiddleCenter,
+    W::AddText(W::Box("Title", canvas, {0.5f, 0.89f}, {1000, 140}), 96, "menu_title", TextAnchor::MiddleCenter,
                Color::white());
-    entry.name = W::AddText(W::Box("PlayerName", canvas, {0.5f, 0.76f}, {900, 90}), 56, "", TextAnchor::MiddleCenter,
+    entry.name = W::AddText(W::Box("PlayerName", canvas, {0.5f, 0.76f}, {620, 90}), 56, "", TextAnchor::MiddleCenter,
                             Color::white());
     RectTransform *level = W::Box("Level", canvas, {0.5f, 0.70f}, {600, 70});
     W::AddText(W::Box("Caption", level->transform(), {0.25f, 0.5f}, {280, 70}), 44, "menu_level",
@@ -86,14 +87,69 @@ EntryTexts BuildBattleEntry(Transform *canvas) {
     return entry;
 }
 
+// The notification window of the menus: a dimmed backdrop that takes the touches beneath and one message panel
+// at a time. Panels 0 (speed-up) and 2 (base gun) get their contents from the research and upgrade parts; the
+// others say their message and close with their button.
+void NotificationWindow(EditMenu *edit, Transform *over) {
+    RectTransform *window = W::Fill("WinNotif", over, false);
+    W::AddImage(window, "", {0, 0, 0, 0.6f});
+    edit->WinNotif = window->gameObject();
+    const char *texts[EditMenu::MessagePanels] = {"", "", "", "", "no_many",
+                                                  "problem_inet", "research_only_next", ""};
+    for (int i = 0; i < EditMenu::MessagePanels; ++i) {
+        bool big = i == 0 || i == 2;
+        RectTransform *panel = W::Box("message " + std::to_string(i), window->transform(), {0.5f, 0.5f},
+                                      big ? Vector2{1000, 1100} : Vector2{900, 560}, false);
+        W::AddImage(panel, "panel");
+        edit->chieldWin.push_back(panel->gameObject());
+        if (big)
+            continue;
+        // Panel 6's text comes with the research parts.
+        if (i != 6)
+            W::AddText(W::Box("Text", panel->transform(), {0.5f, 0.62f}, {820, 280}), 48, texts[i]);
+        W::MakeButton("ok BTN", panel->transform(), {0.5f, 0.15f}, {320, 110}, "button", "", "OK",
+                      W::Bind(edit, &EditMenu::ChoseBasaOpen, 0));
+    }
+}
+
+// The main screen's parts that are built after the screens lie over them on the canvas; under the main screen
+// they hide with it, so no other screen shows them through its own. (The battle entry lies beneath the screens,
+// which cover it.)
+void MainScreenParts(Transform *canvas, GeneralMenu *general) {
+    Transform *main = general->GeneralUI ? general->GeneralUI->transform() : nullptr;
+    if (!main) {
+        Log::Error("The menu has no main screen for its parts");
+        return;
+    }
+    const char *parts[] = {"tank icon", "profile header", "statistics", "currency bar", "gift"};
+    for (const char *name : parts) {
+        Transform *part = canvas->Find(name);
+        if (part && part->parent() == canvas)
+            part->SetParent(main, false);
+    }
+}
+
+// The wait overlay dims the menu and takes every touch while it is up; it draws over the menu's windows and
+// under the no-connection overlay only.
+void WaitOverlay(GameObject *blank, Transform *over) {
+    RectTransform *rt = RectTransform::Of(blank);
+    if (!rt)
+        rt = blank->AddComponent<RectTransform>();
+    rt->Stretch();
+    if (!blank->GetComponent<Image>())
+        W::AddImage(rt, "", {0, 0, 0, 0.45f});
+    blank->GetComponent<Image>()->raycastTarget = true;
+    blank->transform()->SetAsLastSibling();
+    if (Transform *noConnection = over->Find("blank at boot"))
+        noConnection->SetAsLastSibling();
+}
+
 void BuildInterfaceMenu() {
     GameObject *canvas = CreateCanvas("Canvas")->gameObject();
     NoConnectionOverlay(canvas->transform());
     GameObject *over = canvas->transform()->Find("Windows over")->gameObject();
     EntryTexts entry = BuildBattleEntry(canvas->transform());
     GameObject *blank = GameObject::Create("blank", over->transform());
-    GameObject *notification = GameObject::Create("WinNotif", over->transform());
-    notification->SetActive(false);
 
     GameObject *menu = GameObject::Create("Menu");
     GeneralMenu *general = menu->AddComponent<GeneralMenu>();
@@ -107,12 +163,7 @@ void BuildInterfaceMenu() {
     }
     EditMenu *edit = menu->AddComponent<EditMenu>();
     edit->blankWindow = blank;
-    edit->WinNotif = notification;
-    for (int i = 0; i < 7; ++i) {
-        GameObject *panel = GameObject::Create("message " + std::to_string(i), notification->transform());
-        panel->SetActive(false);
-        edit->chieldWin.push_back(panel);
-    }
+    NotificationWindow(edit, over->transform());
     BuildAccountMenuParts(canvas->transform(), over->transform(), edit);
     BuildGarageMenuParts(canvas->transform(), over->transform(), edit);
     PricsBasaGun basePrices = BuildResearchMenuParts(canvas->transform(), edit);
@@ -130,6 +181,9 @@ void BuildInterfaceMenu() {
         stats.dmBtn = entry.dmBtn;
         stats.iconLock = {Ref<GameObject>(entry.teamLock), Ref<GameObject>(entry.dmLock)};
     }
+    MainScreenParts(canvas->transform(), general);
+    BuildHubTutorialTargets(canvas->transform(), over->transform());
+    WaitOverlay(blank, over->transform());
     // The overlays (wait, messages, no connection) draw over everything else on the canvas.
     over->transform()->SetAsLastSibling();
 }

@@ -7,6 +7,7 @@
 #include "game/armoury/ItemBasaGun.h"
 #include "game/armoury/nameGunField.h"
 #include "game/menus/EditMenu.h"
+#include "game/menus/GeneralMenu.h"
 #include "game/scenes/SceneWidgets.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -97,8 +98,9 @@ void SpeedUpPopup(Transform *panel, GunCreateManager *manager, EditMenu *edit) {
     manager->price_time_text = W::AddText(W::Box("price time", research, {0.5f, 0.65f}, {400, 90}), 56);
     W::MakeButton("gold BTN", research, {0.3f, 0.4f}, {360, 120}, "button", "research_speed_gold", "",
                   W::Bind(manager, &GunCreateManager::ADSFunction, std::string("gold")));
-    W::MakeButton("ads BTN", research, {0.7f, 0.4f}, {360, 120}, "button", "research_speed_video", "",
-                  W::Bind(manager, &GunCreateManager::ADSFunction, std::string("ads")));
+    W::VideoOffer(edit->GetComponent<GeneralMenu>(),
+                  W::MakeButton("ads BTN", research, {0.7f, 0.4f}, {360, 120}, "button", "research_speed_video", "",
+                                W::Bind(manager, &GunCreateManager::ADSFunction, std::string("ads"))));
     W::MakeButton("close BTN", panel, {0.5f, 0.12f}, {200, 100}, "button", "", "X",
                   W::Bind(edit, &EditMenu::ChoseBasaOpen, 0));
 }

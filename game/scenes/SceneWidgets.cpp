@@ -2,6 +2,8 @@
 
 #include "engine/Engine.h"
 #include "game/foundation/LocalizedText.h"
+#include "game/menus/GeneralMenu.h"
+#include "ui/SpriteRegistry.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/RectTransform.h"
@@ -53,4 +55,18 @@ Button *SceneWidgets::MakeButton(const std::string &name, Transform *parent, Vec
     if (key.empty())
         label->text = caption;
     return button;
+}
+
+void SceneWidgets::VideoOffer(GeneralMenu *switcher, Button *offer) {
+    if (!switcher || !offer) {
+        Log::Error("A video offer without the menu switcher stays as it is");
+        return;
+    }
+    if (!SpriteRegistry::Get("video spinner"))
+        SpriteRegistry::Register({"video spinner", SpriteShape::Circle, {0, 0, 0, 0.55f}, 64, 64, 0, "..."});
+    RectTransform *spinner = Box("spinner", offer->transform(), {0.5f, 0.5f}, {72, 72}, false);
+    AddImage(spinner, "video spinner")->raycastTarget = false;
+    offer->interactable = false;
+    switcher->adsBTN.emplace_back(offer->gameObject());
+    switcher->spinerAdsBtn.emplace_back(spinner->gameObject());
 }

@@ -8,6 +8,7 @@
 #include "ui/Text.h"
 
 class Button;
+class GeneralMenu;
 class Image;
 class RectTransform;
 class Transform;
@@ -30,6 +31,10 @@ public:
     static Button *MakeButton(const std::string &name, Transform *parent, Vector2 anchor, Vector2 size,
                               const std::string &sprite, const std::string &key, const std::string &caption,
                               std::function<void()> action);
+
+    // Registers a rewarded-video offer with the switcher, which keeps it disabled, under a spinner, while no
+    // video is loaded.
+    static void VideoOffer(GeneralMenu *switcher, Button *offer);
 
     // Binds a press to a method of a scene component, through a handle, so a press after the component has
     // gone does nothing.

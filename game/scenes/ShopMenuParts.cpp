@@ -12,6 +12,7 @@
 #include "game/armoury/ShopMenu.h"
 #include "game/armoury/scrollItemShop.h"
 #include "game/foundation/GameCloudPreference.h"
+#include "game/menus/AttributesOfChanges.h"
 #include "game/menus/GeneralMenu.h"
 #include "game/scenes/SceneWidgets.h"
 #include "ui/Animator.h"
@@ -205,6 +206,20 @@ void ShopScreen(Transform *canvas, InAppManager *shop, ShopMenu *confirm) {
     W::AddText(W::Box("premium caption", body->transform(), {0.5f, 0.25f}, {900, 60}), 44, "shop_premiumGuns",
                TextAnchor::MiddleCenter, Color::white());
     PremiumGunOffers(body->transform(), shop, ui);
+    // The balances the shop changes, at its top: the main screen's counters hide with it.
+    if (AttributesOfChanges *hub = FindObjectOfType<AttributesOfChanges>()) {
+        RectTransform *bar = W::Box("counters", body->transform(), {0.5f, 0.92f}, {900, 90});
+        std::vector<Ref<Text>> *lists[] = {&hub->paper_section.arrayPaperTextNow, &hub->glue_section.arrayGlueTextNow,
+                                           &hub->gold_section.arrayGoldTextNow};
+        const char *names[] = {"paper", "glue", "gold"};
+        const char *sprites[] = {"shop paper", "shop glue", "shop gold"};
+        for (int i = 0; i < 3; ++i) {
+            RectTransform *item = W::Box(names[i], bar->transform(), {(i + 0.5f) / 3.0f, 0.5f}, {280, 90});
+            W::AddImage(W::Box("icon", item->transform(), {0.2f, 0.5f}, {70, 70}), sprites[i])->raycastTarget = false;
+            lists[i]->emplace_back(W::AddText(W::Box("Text", item->transform(), {0.65f, 0.5f}, {170, 80}), 44, "",
+                                              TextAnchor::MiddleLeft, Color::white()));
+        }
+    }
     if (GeneralMenu *menu = FindObjectOfType<GeneralMenu>())
         W::MakeButton("back BTN", body->transform(), {0.1f, 0.79f}, {140, 100}, "button", "", "<",
                       W::Bind(menu, &GeneralMenu::SwitchUI, 0));
@@ -252,6 +267,7 @@ void Roulette(Transform *over) {
     RectTransform *plain = W::Box("reward plain", window, {0.5f, 0.3f}, {900, 140});
     Button *offer = W::MakeButton("x4 BTN", plain->transform(), {0.5f, 0.5f}, {520, 120}, "button red",
                                   "roulette_offer", "", W::Bind(roulette, &RewardetMenu::RequestAdsApply));
+    W::VideoOffer(FindObjectOfType<GeneralMenu>(), offer);
     RectTransform *badge = W::Box("multiplier", plain->transform(), {0.5f, 0.5f}, {300, 120}, false);
     W::AddImage(badge, "panel");
     RectTransform *star = W::Box("star", badge->transform(), {0.1f, 0.5f}, {80, 80});

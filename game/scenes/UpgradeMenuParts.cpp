@@ -7,6 +7,7 @@
 #include "game/armoury/GunUpgrade.h"
 #include "game/armoury/upgrade_gun_item.h"
 #include "game/menus/EditMenu.h"
+#include "game/menus/GeneralMenu.h"
 #include "game/scenes/SceneWidgets.h"
 #include "ui/Animator.h"
 #include "ui/Button.h"
@@ -251,8 +252,9 @@ void SpeedUpPage(EditMenu *edit, GunUpgrade *facade) {
     facade->priceTextAdsTime = W::AddText(W::Box("price time", page, {0.5f, 0.65f}, {400, 90}), 56);
     W::MakeButton("gold BTN", page, {0.3f, 0.4f}, {360, 120}, "button", "research_speed_gold", "",
                   W::Bind(facade, &GunUpgrade::ADSTimeUpgrade, std::string("gold")));
-    W::MakeButton("ads BTN", page, {0.7f, 0.4f}, {360, 120}, "button", "research_speed_video", "",
-                  W::Bind(facade, &GunUpgrade::ADSTimeUpgrade, std::string("ads")));
+    W::VideoOffer(edit->GetComponent<GeneralMenu>(),
+                  W::MakeButton("ads BTN", page, {0.7f, 0.4f}, {360, 120}, "button", "research_speed_video", "",
+                                W::Bind(facade, &GunUpgrade::ADSTimeUpgrade, std::string("ads"))));
 }
 } // namespace
 

@@ -42,7 +42,18 @@ std::function<void(const BackendError &)> LeaderboardMenu::OnError() {
     };
 }
 
+void LeaderboardMenu::CancelLoad() {
+    if (!loading)
+        return;
+    loading = false;
+    ++loadNumber;
+    // Nobody waits for the dropped chain's answer any more.
+    SocialScreens::DisarmWatchdog();
+}
+
 void LeaderboardMenu::LoadLeaderBoard() {
+    ++loadNumber;
+    loading = true;
     playerCount = 0;
     IAMLOOSER = true;
     for (const Ref<GameObject> &league : {contentBrilliant, contentGold, contentSilver, contentBronze, contentPaper})
@@ -60,6 +71,7 @@ void LeaderboardMenu::LoadLeaderBoard() {
 }
 
 void LeaderboardMenu::SuccesfullLoaded() {
+    loading = false;
     if (EditMenu *edit = FindObjectOfType<EditMenu>())
         edit->SendingSuccessful();
     if (GeneralMenu *menu = FindObjectOfType<GeneralMenu>())
@@ -108,7 +120,9 @@ void LeaderboardMenu::LoadTopPlayers() {
     SocialScreens::ArmWatchdog();
     Backend::Client().GetLeaderboard(
         Statistic, playerCount, PodiumSize,
-        [this](const std::vector<LeaderboardEntry> &entries) {
+        [this, number = loadNumber](const std::vector<LeaderboardEntry> &entries) {
+            if (!Current(number))
+                return;
             SocialScreens::DisarmWatchdog();
             for (size_t k = 0; k < entries.size() && k < PodiumSize; ++k)
                 FillPodiumRow(static_cast<int>(k), entries[k]);
@@ -125,7 +139,9 @@ void LeaderboardMenu::LoadPodiumAvatar(int place, const std::string &playerId, v
     SocialScreens::ArmWatchdog();
     Backend::Client().GetPlayerCombinedInfo(
         playerId,
-        [this, place, next](const PlayerCombinedInfo &info) {
+        [this, place, next, number = loadNumber](const PlayerCombinedInfo &info) {
+            if (!Current(number))
+                return;
             SocialScreens::DisarmWatchdog();
             // An account with fewer keys has been deleted or never finished its creation.
             auto icon = info.userData.find("IconID");
@@ -159,7 +175,9 @@ void LeaderboardMenu::LoadLeague(GameObject *league, void (LeaderboardMenu::*nex
     Ref<GameObject> container(league);
     Backend::Client().GetLeaderboard(
         Statistic, playerCount, countPerLeague,
-        [this, container, next](const std::vector<LeaderboardEntry> &entries) {
+        [this, container, next, number = loadNumber](const std::vector<LeaderboardEntry> &entries) {
+            if (!Current(number))
+                return;
             SocialScreens::DisarmWatchdog();
             GameObject *rows = container.get();
             int available = rows ? rows->transform()->childCount() : 0;
@@ -205,7 +223,9 @@ void LeaderboardMenu::CheckLooserScore() {
     SocialScreens::ArmWatchdog();
     Backend::Client().GetLeaderboardAroundPlayer(
         Statistic, 1,
-        [this](const std::vector<LeaderboardEntry> &entries) {
+        [this, number = loadNumber](const std::vector<LeaderboardEntry> &entries) {
+            if (!Current(number))
+                return;
             SocialScreens::DisarmWatchdog();
             GameObject *line = looserLine[1].get();
             Transform *own = line && line->transform()->childCount() > 0 ? line->transform()->GetChild(0) : nullptr;

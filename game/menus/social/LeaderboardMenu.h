@@ -31,6 +31,10 @@ public:
 
     void LoadLeaderBoard();
     void SuccesfullLoaded();
+    // The screen is closed while its chain may still run: the chain stops, and a late answer of it changes
+    // nothing, neither this board nor a later load's.
+    void CancelLoad();
+    bool Loading() const { return loading; }
 
     void LoadTopPlayers();
     void LoadGoldPlayersAvatar();
@@ -44,6 +48,11 @@ public:
     void CheckLooserScore();
 
 private:
+    // Each load has its own number; an answer for an older one is dropped.
+    int loadNumber = 0;
+    bool loading = false;
+    // True when the answer belongs to the load under way; the others are ignored.
+    bool Current(int number) const { return loading && number == loadNumber; }
     void LoadPodiumAvatar(int place, const std::string &playerId, void (LeaderboardMenu::*next)());
     void LoadLeague(GameObject *league, void (LeaderboardMenu::*next)());
     void FillPodiumRow(int place, const LeaderboardEntry &entry);

@@ -6,6 +6,7 @@
 #include "game/foundation/GameCloudPreference.h"
 #include "game/foundation/StaticVariables.h"
 #include "game/services/MobileNotificationManager.h"
+#include "ui/Text.h"
 
 namespace {
 struct GiftFixture : ::testing::Test {
@@ -25,6 +26,8 @@ struct GiftFixture : ::testing::Test {
         gift->timerObj = GameObject::Create("timer");
         gift->windowGift = GameObject::Create("windowGift");
         gift->windowGift->SetActive(false);
+        gift->timeText = GameObject::Create("time")->AddComponent<Text>();
+        gift->nameGiftTitle = GameObject::Create("title")->AddComponent<Text>();
         return gift;
     }
     AccountHarness game;
@@ -41,10 +44,10 @@ TEST_F(GiftFixture, CountsDownOnTheServerClock) {
         StaticVariables::Time_Gift = *game.clock.now - c.sinceGift;
         GiftDay *gift = Widget();
         Engine::RunFrames(3);
-        EXPECT_EQ(gift->timeText, c.first) << c.sinceGift;
+        EXPECT_EQ(gift->timeText->text, c.first) << c.sinceGift;
         EXPECT_EQ(gift->btnGift->activeSelf(), c.ready) << c.sinceGift;
         Engine::RunFor(1.0f);
-        EXPECT_EQ(gift->timeText, c.second) << c.sinceGift;
+        EXPECT_EQ(gift->timeText->text, c.second) << c.sinceGift;
         Object::Destroy(gift->gameObject());
         Engine::RunFrames(1);
     }
@@ -62,7 +65,7 @@ TEST_F(GiftFixture, RollsChooseTheGift) {
         EXPECT_EQ(gift->nameGift, c.gift) << c.roll;
     }
     gift->RandomGift(10);
-    EXPECT_EQ(gift->nameGiftTitle, "5 G");
+    EXPECT_EQ(gift->Title(), "5 G");
 }
 
 TEST_F(GiftFixture, GoldIsCreditedOnceThenTheCountdownStartsAgain) {
@@ -77,7 +80,7 @@ TEST_F(GiftFixture, GoldIsCreditedOnceThenTheCountdownStartsAgain) {
     }
     EXPECT_EQ(StaticVariables::currency_virtual[StaticVariables::GO], 5);
     EXPECT_EQ(StaticVariables::Time_Gift, *game.clock.now);
-    EXPECT_EQ(gift->timeText, "04:00:00");
+    EXPECT_EQ(gift->timeText->text, "04:00:00");
     ASSERT_EQ(MobileNotificationManager::instance->localNotifications.size(), 1u);
     EXPECT_EQ(MobileNotificationManager::instance->localNotifications[0].uniqueID, "gift");
 }

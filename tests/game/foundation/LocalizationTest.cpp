@@ -4,6 +4,8 @@
 
 #include "engine/EngineContext.h"
 #include "game/foundation/LocalizationManager.h"
+#include "game/foundation/LocalizedText.h"
+#include "ui/Text.h"
 
 namespace {
 class Localization : public testing::Test {
@@ -126,4 +128,32 @@ TEST_F(Localization, TheShippedFilesHoldTheSameKeys) {
     }
     for (const char *key : {"screenWarning", "intestate_reconnect"})
         EXPECT_TRUE(texts[0].count(key)) << key;
+}
+
+TEST_F(Localization, ALocalizedTextShowsTheTextOfItsKeyOrSaysItHasNone) {
+    struct Case {
+        bool manager;
+        const char *key;
+        const char *shown;
+    } cases[] = {
+        {true, "k", "en"},
+        {true, "absent", "Localized text not found"},
+        {false, "k", "Localized text not found"},
+    };
+    WriteBoth();
+    PlayerPrefs::SetString("settings_Language", "EN");
+    for (const Case &c : cases) {
+        LocalizationManager *manager = c.manager ? Create() : nullptr;
+        Engine::RunFrames(1);
+        GameObject *label = GameObject::Create("label");
+        Text *text = label->AddComponent<Text>();
+        text->text = "as the scene has it";
+        label->AddComponent<LocalizedText>()->key = c.key;
+        Engine::RunFrames(1);
+        EXPECT_EQ(text->text, c.shown) << c.key << (c.manager ? " with" : " without") << " a manager";
+        Object::Destroy(label);
+        if (manager)
+            Object::Destroy(manager->gameObject());
+        Engine::RunFrames(1);
+    }
 }

@@ -18,9 +18,12 @@ protected:
     void SetUp() override {
         Engine::frameLength = 0.1f;
         savedRelay = Relay::Install(nullptr);
+        savedClock = StableConnectionSecure::awayClock;
+        StableConnectionSecure::awayClock = [this] { return awayNow; };
     }
     void TearDown() override {
         Relay::Install(savedRelay);
+        StableConnectionSecure::awayClock = savedClock;
         Engine::frameLength = 1.0f / 60.0f;
     }
     // Engine::Reset forgets the scenes, so each start registers them again.
@@ -45,6 +48,9 @@ protected:
     EngineContext ctx;
     StableConnectionSecure *watchdog = nullptr;
     std::shared_ptr<RelayClient> savedRelay;
+    std::function<double()> savedClock;
+    // The away clock: it moves only when a test says so, as while the process is stopped.
+    double awayNow = 1000.0;
 };
 } // namespace
 
@@ -126,22 +132,23 @@ TEST_F(Watchdog, ASceneWithoutTheOverlayStillReloads) {
     EXPECT_TRUE(Reloaded());
 }
 
-TEST_F(Watchdog, TimeAwayOnTheMonotonicClock) {
+TEST_F(Watchdog, TimeAwayOnAClockThatRunsWhileNoFrameDoes) {
+    // The process is stopped or the machine sleeps while the game is away: no frame runs, yet the time counts.
     struct Case {
         const char *scene;
-        float away;
+        double away;
         bool reload;
     } cases[] = {
-        {"interface menu", 52.0f, false},
-        {"map", 52.0f, false},
-        {"interface menu", 52.5f, true},
-        {"map", 52.5f, true},
+        {"interface menu", 52.0, false},
+        {"map", 52.0, false},
+        {"interface menu", 52.5, true},
+        {"map", 52.5, true},
+        {"interface menu", 3600.0, true},
     };
-    Engine::frameLength = 0.25f; // exact in binary, so 52 s away is exactly 52 s
     for (auto &c : cases) {
         Start(c.scene);
         Engine::SetApplicationFocus(false);
-        Engine::RunFor(c.away);
+        awayNow += c.away;
         Engine::SetApplicationFocus(true);
         Engine::RunFrames(1);
         EXPECT_FALSE(OverlayShown()) << "a focus reload shows no overlay";
@@ -150,6 +157,17 @@ TEST_F(Watchdog, TimeAwayOnTheMonotonicClock) {
         EXPECT_EQ(Reloaded(), c.reload) << c.scene << " " << c.away;
         Engine::Reset();
     }
+}
+
+TEST_F(Watchdog, FramesRunWhileAwayAreNotTheTimeAway) {
+    // Frames that ran while the window was unfocused do not stand for the time away: only the away clock does.
+    Start("interface menu");
+    Engine::SetApplicationFocus(false);
+    Engine::RunFor(60.0f);
+    awayNow += 10.0;
+    Engine::SetApplicationFocus(true);
+    Engine::RunFor(2.0f);
+    EXPECT_FALSE(Reloaded());
 }
 
 TEST_F(Watchdog, ARegainWithoutALossComparesNothing) {

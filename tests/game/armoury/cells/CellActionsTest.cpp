@@ -66,15 +66,17 @@ TEST_F(CellActions, ASaleIsQuotedThenCreditedByTheQuoteOnce) {
     EXPECT_FALSE(Armed());
     EXPECT_EQ(cell->ID, gun) << "the cell keeps the gun until the next slot reload";
 
-    // The cell still shows the sold gun: selling it again pays nothing.
+    // The cell still shows the sold gun: the server refuses to quote it again, which the menu says, and
+    // nothing is paid.
     Close(Sell);
     cell->TrySellGun();
     Settle();
-    Confirm(Sell);
-    EXPECT_EQ(WindowText(Sell, "notification APPLY/Text"), Localized("market_sell_refused"));
+    EXPECT_TRUE(menu->WinNotif->activeSelf());
+    EXPECT_TRUE(menu->chieldWin[EditMenu::RefusalPanel]->activeSelf());
+    EXPECT_FALSE(menu->blankWindow->activeSelf());
+    EXPECT_FALSE(Armed());
     EXPECT_EQ(Local(SV::GL), glue + 75);
     EXPECT_EQ(SV::GunsSold, sold + 1);
-    EXPECT_TRUE(ResultButtonInteractable(Sell));
 }
 
 TEST_F(CellActions, TheConfirmActsForTheCellOfTheLatestQuote) {

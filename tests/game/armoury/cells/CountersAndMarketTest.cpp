@@ -33,9 +33,10 @@ TEST_F(Counters, EachCounterShowsItsOwnCurrencySlot) {
     hub->gold_section.LoadText();
     hub->drawing_section.LoadText();
     hub->drawing_section.Amount_of_drawings();
-    EXPECT_EQ(Texts(hub->paper_section.arrayPaperTextNow), std::vector<std::string>{"13"});
-    EXPECT_EQ(Texts(hub->glue_section.arrayGlueTextNow), std::vector<std::string>{"11"});
-    EXPECT_EQ(Texts(hub->gold_section.arrayGoldTextNow), (std::vector<std::string>{"12", "12"}));
+    // The main screen's bar and the shop's each show paper, glue and gold.
+    EXPECT_EQ(Texts(hub->paper_section.arrayPaperTextNow), (std::vector<std::string>{"13", "13"}));
+    EXPECT_EQ(Texts(hub->glue_section.arrayGlueTextNow), (std::vector<std::string>{"11", "11"}));
+    EXPECT_EQ(Texts(hub->gold_section.arrayGoldTextNow), (std::vector<std::string>{"12", "12", "12"}));
     EXPECT_EQ(Texts(hub->drawing_section.B1_arrayDrawingTextNow), std::vector<std::string>{"3"});
     EXPECT_EQ(Texts(hub->drawing_section.B3_arrayDrawingTextNow), std::vector<std::string>{"5"});
     EXPECT_EQ(Texts(hub->drawing_section.B6_arrayDrawingTextNow), std::vector<std::string>{"2"});

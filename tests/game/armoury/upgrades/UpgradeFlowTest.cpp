@@ -107,13 +107,14 @@ TEST_F(UpgradeFlow, ChoosingAGunOpensTheUpgradePanel) {
     EXPECT_FALSE(edit->inventorySlots->activeSelf());
 }
 
-TEST_F(UpgradeFlow, AShortBalanceShowsTheMoneyPanelAndKeepsTheButtonsLocked) {
+TEST_F(UpgradeFlow, AShortBalanceShowsTheMoneyPanelAndUnlocksTheButtonsForAnotherTry) {
     LoadGun(0);
     Start(0, 1);
     EXPECT_EQ(ServerData(GunUpgrade::ID_GUN)["itemTimeUpgrade"], "none");
+    EXPECT_TRUE(edit->WinNotif->activeSelf()) << "the message is shown, not only chosen";
     EXPECT_TRUE(edit->chieldWin[4]->activeSelf());
     EXPECT_FALSE(edit->blankWindow->activeSelf());
-    EXPECT_FALSE(UpgradeButtonsInteractable());
+    EXPECT_TRUE(UpgradeButtonsInteractable());
     EXPECT_FALSE(Armed());
 }
 

@@ -12,6 +12,7 @@
 #include "game/menus/AttributesOfChanges.h"
 #include "game/menus/CarouselArrowsController.h"
 #include "game/menus/EditMenu.h"
+#include "game/menus/MenuAnswers.h"
 #include "game/menus/PencilAndTankEdit.h"
 #include "ui/Animator.h"
 #include "ui/Button.h"
@@ -225,7 +226,7 @@ TEST_F(Editor, PurchaseOutcomes) {
     const Case cases[] = {
         {"good", 2, 600, 60, "UnlockPen", Localized("shop_text_notification_buy"), false, true},
         {"money", 2, 400, 60, "UnlockPen", Localized("no_many"), false, false},
-        {"level", 1, 600, 60, "UnlockPen", "", true, false},
+        {"level", 1, 600, 60, "UnlockPen", MenuAnswers::RefusalText("LEVEL_PROBLEM"), false, false},
         {"error", 2, 600, 60, "NoSuchFunction", Localized("problem_inet"), true, false},
     };
     for (const Case &c : cases) {

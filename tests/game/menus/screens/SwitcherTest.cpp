@@ -59,16 +59,16 @@ TEST_F(Switcher, NotificationPanelsAndWindow) {
     edit->WinNotif->SetActive(false);
     edit->ChoseBasaOpen(4);
     EXPECT_TRUE(edit->WinNotif->activeSelf());
-    EXPECT_EQ(PanelsShown(), (std::vector<bool>{false, false, false, false, true, false, false}));
+    EXPECT_EQ(PanelsShown(), (std::vector<bool>{false, false, false, false, true, false, false, false}));
 
     // An open window closes whatever the number, its panels as they were.
     edit->ChoseBasaOpen(2);
     EXPECT_FALSE(edit->WinNotif->activeSelf());
-    EXPECT_EQ(PanelsShown(), (std::vector<bool>{false, false, false, false, true, false, false}));
+    EXPECT_EQ(PanelsShown(), (std::vector<bool>{false, false, false, false, true, false, false, false}));
 
     // A number no panel has hides them all and leaves the window closed.
     edit->MassageNotifocationArray(42);
-    EXPECT_EQ(PanelsShown(), std::vector<bool>(7, false));
+    EXPECT_EQ(PanelsShown(), std::vector<bool>(8, false));
     EXPECT_FALSE(edit->WinNotif->activeSelf());
 }
 
@@ -206,6 +206,9 @@ TEST_F(Switcher, TheBackButtonStepsOutOneLevelAtATime) {
 TEST_F(Switcher, VideoButtonsFollowTheLoadedVideo) {
     auto button = [](GameObject *go) { return go->GetComponent<Button>(); };
     std::vector<GameObject *> buttons, spinners;
+    // The scene's own offers: pen 1, the research and upgrade speed-ups and the x4 reward.
+    size_t offers = general->adsBTN.size();
+    EXPECT_EQ(offers, 4u);
     for (int i = 1; i < 3; ++i) {
         buttons.push_back(GameObject::Create("video " + std::to_string(i)));
         buttons.back()->AddComponent<Button>();
@@ -214,7 +217,7 @@ TEST_F(Switcher, VideoButtonsFollowTheLoadedVideo) {
         general->adsBTN.emplace_back(buttons.back());
         general->spinerAdsBtn.emplace_back(spinners.back());
     }
-    ASSERT_EQ(general->adsBTN.size(), 3u);
+    ASSERT_EQ(general->adsBTN.size(), offers + 2);
     GameObject *penButton = general->adsBTN[0].get();
     GameObject *penSpinner = general->spinerAdsBtn[0].get();
     PencilAndTankEdit *pens = general->PencilAndTankEditClass.get();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../../../support/Tap.h"
 #include "SocialFixture.h"
 #include "backend/Backend.h"
 #include "engine/Engine.h"
@@ -248,5 +249,65 @@ TEST_F(Leaderboard, TheTabsSwitchBetweenPlayersAndClans) {
     Press("LiderbordUI/btn back");
     EXPECT_FALSE(Part("LiderbordUI")->activeSelf());
     EXPECT_TRUE(Part("GeneralUI")->activeSelf());
+}
+} // namespace
+
+namespace {
+// Five ranked players and the player below them, on a backend that answers 0.1 s late.
+struct SlowLeaderboard : Leaderboard {
+    SlowLeaderboard() {
+        const std::pair<const char *, int> ranked[] = {{"Ann", 900}, {"Ben", 800}, {"Cat", 700}, {"Dan", 600},
+                                                      {"Eve", 500}};
+        for (auto [name, damage] : ranked)
+            Ranked(name, damage);
+        game.client->SetLatency(0.1);
+    }
+    ~SlowLeaderboard() override { game.client->SetLatency(0.0); }
+    void ExpectPlaces() {
+        EXPECT_EQ(Podium(0, "bg name/Text"), "Ann");
+        EXPECT_EQ(Podium(1, "bg name/Text"), "Ben");
+        EXPECT_EQ(Podium(2, "bg name/Text"), "Cat");
+        GameObject *brilliant = board->contentBrilliant.get();
+        EXPECT_EQ(ShownRows(brilliant), 3) << "Dan, Eve and the player";
+        EXPECT_EQ(RowText(Row(brilliant, 0), "numer Text"), "4");
+        EXPECT_EQ(RowText(Row(brilliant, 0), "name Text"), "Dan");
+        EXPECT_EQ(RowText(Row(brilliant, 1), "numer Text"), "5");
+        EXPECT_EQ(RowText(Row(brilliant, 1), "name Text"), "Eve");
+        EXPECT_EQ(RowText(Row(brilliant, 2), "numer Text"), "6");
+        EXPECT_EQ(board->playerCount, 6);
+    }
+    bool BoardShown() { return Part("LiderbordUI")->activeSelf(); }
+};
+
+TEST_F(SlowLeaderboard, OpenedClosedAndReopenedByTouchKeepsEveryPlace) {
+    ASSERT_TRUE(tap::On("GeneralUI/menu buttons/leaders BTN", 2));
+    ASSERT_TRUE(Engine::RunUntil([&] { return BoardShown(); }, 20.0f));
+    ASSERT_TRUE(tap::On("LiderbordUI/btn back", 2));
+    EXPECT_FALSE(BoardShown());
+    ASSERT_TRUE(tap::On("GeneralUI/menu buttons/leaders BTN", 2));
+    ASSERT_TRUE(Engine::RunUntil([&] { return BoardShown(); }, 20.0f));
+    Engine::RunFor(3.0f);
+    ExpectPlaces();
+    EXPECT_FALSE(Watching());
+}
+
+TEST_F(SlowLeaderboard, ALoadClosedHalfWayNeitherReopensTheBoardNorMixesIntoTheNext) {
+    GeneralMenu *general = FindObjectOfType<GeneralMenu>();
+    // Closed while its third request is out (as the back key does, or a tap that got through before).
+    general->StateLiderorddUI(true);
+    Engine::RunFor(0.25f);
+    general->StateLiderorddUI(false);
+    EXPECT_FALSE(Watching()) << "nobody waits for the dropped load";
+    Engine::RunFor(3.0f);
+    EXPECT_FALSE(BoardShown()) << "the dropped load does not open the board again";
+    EXPECT_TRUE(Part("GeneralUI")->activeSelf());
+
+    // Two loads at once, the first dropped by the second: only the second fills the board.
+    general->StateLiderorddUI(true);
+    Engine::RunFor(0.15f);
+    board->LoadLeaderBoard();
+    ASSERT_TRUE(Engine::RunUntil([&] { return BoardShown(); }, 20.0f));
+    Engine::RunFor(3.0f);
+    ExpectPlaces();
 }
 } // namespace

@@ -90,7 +90,7 @@ TEST_F(ProfileScreen, ANameThatDiffersOnlyInLetterCaseIsSent) {
         EXPECT_EQ(ServerName(), name);
         EXPECT_EQ(StaticVariables::PlayerName, name);
         EXPECT_EQ(profile->creantePlayerName->text(), name);
-        EXPECT_EQ(TextAt("profile header/player name"), name) << "the hub's name texts follow";
+        EXPECT_EQ(TextAt("GeneralUI/profile header/player name"), name) << "the hub's name texts follow";
         EXPECT_FALSE(Shown("ProfilUI"));
         EXPECT_FALSE(Watching());
     }
