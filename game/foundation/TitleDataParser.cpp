@@ -9,6 +9,10 @@
 namespace {
 // The kind members of the title data, in gun-kind order.
 const char *const KindMembers[6] = {"PaperGun", "BulletGun", "LaserGun", "ElectricityGun", "GrenadeGun", "RocketGun"};
+bool IsPremiumMember(const std::string &name) {
+    return std::any_of(std::begin(KindMembers), std::end(KindMembers),
+                       [&name](const char *kind) { return name == std::string(kind) + "Premium"; });
+}
 } // namespace
 
 const std::vector<std::string> &TitleDataParser::Keys() {
@@ -319,8 +323,7 @@ bool TitleDataParser::MonetizationPrefs() {
         } else if (name == "PremiumGunDurability") {
             if (!Int(key, name, value, config.premiumGunDurability))
                 return false;
-        } else if (std::any_of(std::begin(KindMembers), std::end(KindMembers),
-                               [&name](const char *kind) { return name == std::string(kind) + "Premium"; })) {
+        } else if (IsPremiumMember(name)) {
             // The six premium members fill the same three lists together, in text order.
             Replace(config.premiumDamage);
             Replace(config.premiumRange);
