@@ -105,18 +105,21 @@ protected:
 
     std::unique_ptr<testsupport::Child> StartGame(const std::string &name, int port, const char *delay,
                                                   const char *wait) {
+        // A new player's data folder: the consent screen is answered by the switch and the first-run
+        // tutorial played through on the way to the menu.
         fs::path data = dir / name;
-        fs::create_directories(data);
-        // Consent given and the tutorial done, so the game goes straight to the menu.
-        std::ofstream(data / "settings.json")
-            << R"({"result_gdpr":{"t":"i","v":1},"result_gdpr_sdk":{"t":"i","v":1},"FirstTime":{"t":"i","v":0}})";
         return std::make_unique<testsupport::Child>(
-            std::vector<std::string>{
-                TANKS_GAME,        "--headless",  "--server",         "127.0.0.1:" + std::to_string(port),
-                "--autoplay",      "1x1",         "--autoplay-delay", delay,
-                "--autoplay-wait", wait,          "--seconds",        "600",
-                "--time-scale",    TimeScale,     "--device-id",      "device-" + name,
-                "--data-dir",      data.string(), "--seed",           name == "a" ? "11" : "22"},
+            std::vector<std::string>{TANKS_GAME,         "--headless",
+                                     "--server",         "127.0.0.1:" + std::to_string(port),
+                                     "--consent",        "yes",
+                                     "--autoplay",       "1x1",
+                                     "--autoplay-delay", delay,
+                                     "--autoplay-wait",  wait,
+                                     "--seconds",        "600",
+                                     "--time-scale",     TimeScale,
+                                     "--device-id",      "device-" + name,
+                                     "--data-dir",       data.string(),
+                                     "--seed",           name == "a" ? "11" : "22"},
             (dir / (name + ".log")).string());
     }
 
@@ -133,7 +136,7 @@ TEST_F(TwoProcessBattleTest, TwoHumansPlayOneBattleAndEachSavesItsOwnResult) {
     // on the machine), so it joins that room, takes the other side and no bots come in.
     auto a = StartGame("a", port, "0.5", "80");
     ASSERT_TRUE(a->Started());
-    auto inRoom = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    auto inRoom = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (ReadFile(dir / "a.log").find("Autoplay: in the battle") == std::string::npos && a->Running() &&
            std::chrono::steady_clock::now() < inRoom)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
