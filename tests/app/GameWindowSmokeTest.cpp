@@ -5,7 +5,9 @@
 #include <SDL.h>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -51,5 +53,38 @@ TEST(GameWindowSmoke, ANewPlayerSeesTheConsentScreen) {
     SDL_GetRGB(Pixel(image, image->w * 3 / 4, image->h * 83 / 100), image->format, &r, &g, &b);
     EXPECT_GT(r, g) << "the red no button";
     SDL_FreeSurface(image);
+    std::filesystem::remove_all(dir);
+}
+
+// Without a sound device the window's log says so once; the sound library's own error printing stays out.
+TEST(GameWindowSmoke, NoSoundDeviceIsOneWarningLine) {
+    bool skip = false;
+    std::vector<std::string> args = testsupport::DisplayPrefix(skip);
+    if (skip)
+        GTEST_SKIP() << "no display and no xvfb-run";
+    auto dir = std::filesystem::temp_directory_path() / ("tanks-no-sound-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    for (const char *a :
+         {TANKS_GAME, "--seconds", "1", "--seed", "3", "--device-id", "no-sound-device", "--data-dir", dir.c_str()})
+        args.push_back(a);
+    // ALSA, told to open a device that no machine has, fails as it does on one without a sound card.
+    ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+    ::setenv("AUDIODEV", "tanks-no-such-device", 1);
+    const char *asan = std::getenv("ASAN_OPTIONS");
+    ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
+    auto logFile = dir / "game.log";
+    std::optional<int> exitCode;
+    {
+        testsupport::Child game(args, logFile.string());
+        exitCode = game.WaitFor(60);
+    }
+    std::stringstream log;
+    log << std::ifstream(logFile).rdbuf();
+    std::string text = log.str();
+    EXPECT_EQ(exitCode, 0) << text;
+    size_t first = text.find("No sound");
+    EXPECT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.find("No sound", first + 1), std::string::npos) << text;
+    EXPECT_EQ(text.find("ALSA lib"), std::string::npos) << text;
     std::filesystem::remove_all(dir);
 }
