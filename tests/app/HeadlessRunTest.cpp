@@ -9,17 +9,13 @@
 #include <nlohmann/json.hpp>
 
 #include "../support/ChildProcess.h"
+#include "RunFolder.h"
 #include "server/backend/SqliteDatabase.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-std::string ReadFile(const fs::path &path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using apptest::ReadFile;
 
 int Count(const std::string &text, const std::string &fragment) {
     int n = 0;
@@ -45,20 +41,9 @@ std::optional<int> Setting(const fs::path &dataDir, const std::string &key) {
     return doc[key]["v"].get<int>();
 }
 
-class HeadlessRunTest : public ::testing::Test {
+class HeadlessRunTest : public apptest::RunFolderTest {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tanks-headless-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        if (!HasFailure())
-            fs::remove_all(dir, ec);
-        else
-            std::cerr << "logs kept in " << dir << "\n";
-    }
+    HeadlessRunTest() : RunFolderTest("tanks-headless") {}
     // Runs the game headless on a new data folder for at most `seconds` of game time; its log.
     std::string Run(const std::string &name, std::vector<std::string> switches, double realLimit, int &exitCode) {
         fs::path data = dir / name;
@@ -69,7 +54,6 @@ protected:
         exitCode = game.WaitFor(realLimit).value_or(-2);
         return ReadFile(dir / (name + ".log"));
     }
-    fs::path dir;
 };
 } // namespace
 

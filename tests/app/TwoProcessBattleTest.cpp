@@ -13,11 +13,14 @@
 #include <unistd.h>
 
 #include "../support/ChildProcess.h"
+#include "RunFolder.h"
 #include "server/backend/SqliteDatabase.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+using apptest::ReadFile;
+
 // Every clock of the run (the server's relay time, each client's game and relay clocks) goes this many
 // times as fast as real time, so the battle's rounds take seconds and all three still agree on time.
 constexpr const char *TimeScale = "8";
@@ -48,13 +51,6 @@ int FreePortPair() {
     return 0;
 }
 
-std::string ReadFile(const fs::path &path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 struct Outcome {
     std::string result, side, winner, room;
     int players = -1, bots = -1;
@@ -69,20 +65,9 @@ std::optional<Outcome> BattleOver(const std::string &log) {
     return Outcome{m[1], m[2], m[3], m[4], std::stoi(m[5]), std::stoi(m[6])};
 }
 
-class TwoProcessBattleTest : public ::testing::Test {
+class TwoProcessBattleTest : public apptest::RunFolderTest {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tanks-two-process-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        if (!HasFailure())
-            fs::remove_all(dir, ec);
-        else
-            std::cerr << "logs kept in " << dir << "\n";
-    }
+    TwoProcessBattleTest() : RunFolderTest("tanks-two-process") {}
 
     // The server on a free port pair; another program may take the pair in between, so a few tries.
     std::unique_ptr<testsupport::Child> StartServer(int &port) {
@@ -122,8 +107,6 @@ protected:
                                      "--seed",           name == "a" ? "11" : "22"},
             (dir / (name + ".log")).string());
     }
-
-    fs::path dir;
 };
 } // namespace
 
