@@ -12,7 +12,8 @@ template <class T> bool ParseNumber(const std::string &text, T &out) {
 const char *Options::Usage() {
     return "usage: tanks [--headless] [--server HOST:PORT]\n"
            "test switches: [--device-id ID] [--data-dir DIR] [--seed N] [--seconds S] [--screenshot FILE.bmp]\n"
-           "              [--autoplay 1x1|team|dm] [--autoplay-delay S] [--autoplay-wait S] [--time-scale K]\n";
+           "              [--consent yes|no] [--autoplay 1x1|team|dm] [--autoplay-delay S] [--autoplay-wait S]\n"
+           "              [--time-scale K]\n";
 }
 
 std::optional<Options> Options::Parse(const std::vector<std::string> &args, std::string &error) {
@@ -51,6 +52,13 @@ std::optional<Options> Options::Parse(const std::vector<std::string> &args, std:
         } else if (a == "--screenshot") {
             if (!value(o.screenshot))
                 return std::nullopt;
+        } else if (a == "--consent") {
+            if (!value(o.consent))
+                return std::nullopt;
+            if (o.consent != "yes" && o.consent != "no") {
+                error = "--consent wants yes or no, got " + o.consent;
+                return std::nullopt;
+            }
         } else if (a == "--autoplay") {
             if (!value(o.autoplay))
                 return std::nullopt;
@@ -88,5 +96,8 @@ std::optional<Options> Options::Parse(const std::vector<std::string> &args, std:
             return std::nullopt;
         }
     }
+    // A run that plays by itself cannot wait at the consent screen for a player.
+    if (!o.autoplay.empty() && o.consent.empty())
+        o.consent = "yes";
     return o;
 }

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "Autoplay.h"
+#include "FirstRun.h"
 #include "Options.h"
 #include "Services.h"
 #include "engine/Engine.h"
@@ -95,6 +96,8 @@ int main(int argc, char **argv) {
     if (!options->headless && !window.Open(540, 960, "Tanks"))
         Log::Warning("No window could be opened; running headless");
     Engine::Boot("loading");
+    if (!window.isOpen() || !options->consent.empty() || !options->autoplay.empty())
+        FirstRun::Create(options->consent, !options->autoplay.empty());
     if (!options->autoplay.empty()) {
         Autoplay *autoplay = Autoplay::Create(options->autoplay);
         autoplay->menuSettleSeconds = options->autoplayDelay;

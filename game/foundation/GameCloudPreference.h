@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Singleton.h"
+#include "game/foundation/TitleDataParser.h"
 
 // The game's configuration: built-in balance for the offline tutorial and the title-wide values of
 // the backend's title data (balance, levels, prices, timers, shop packs, crates). Lists are read by
@@ -138,13 +140,11 @@ public:
     float bombRadius = 0.0f;
     float incAmmoMulti = 0.0f;
 
-    // The 24 title-data keys, in the order in which they are asked for.
-    static const std::vector<std::string> &TitleDataKeys();
+    using ParseResult = TitleDataParser::Result;
 
-    enum class ParseResult { Complete, Maintenance, OutOfDate, Failed };
-
-    void Awake() override;
-    void OnDestroy() override;
+    // Inline, so that the parse can be driven by itself without the scene and backend side below.
+    void Awake() override { ClaimPersistentInstance(instance, this); }
+    void OnDestroy() override { ReleaseInstance(instance, this); }
 
     // The built-in tank, weapon and upgrade-branch balance (74 values); nothing else changes.
     void LoadLocalData();
@@ -153,14 +153,10 @@ public:
     // The success answer of the title-data request: the gates, the parse, then the hand-over to the
     // scene's login chain (or its maintenance or out-of-date message).
     void OnTitleData(const std::map<std::string, std::string> &data);
-    // The gates and the parse alone. Each list is emptied just before it is filled, so a reload
-    // takes the new values and a parse that stopped half-way cannot shift positions next time.
-    // endDate receives the maintenance end date when the maintenance gate stops the parse.
+    // The gates and the parse alone (see TitleDataParser). endDate receives the maintenance end date
+    // when the maintenance gate stops the parse.
     ParseResult Parse(const std::map<std::string, std::string> &data, std::string *endDate = nullptr);
     void MaintenanceMessage(const std::string &endDate);
     void WarningMessage();
     void ShowLog();
-
-    // The 74 balance values in declaration order, by name.
-    std::vector<std::pair<const char *, float *>> BalanceFields();
 };

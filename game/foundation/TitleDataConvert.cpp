@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace {
 std::string Trim(const std::string &text) {
@@ -105,5 +106,90 @@ std::optional<bool> TitleDataConvert::ToFlag(const Json &value) {
 }
 
 std::string TitleDataConvert::ToText(const Json &value) {
-    return value.is_string() ? value.get<std::string>() : value.dump();
+    return value.is_string() ? value.get<std::string>() : Write(value);
+}
+
+std::string TitleDataConvert::Write(const Json &value, size_t limit) {
+    std::string out;
+    // A scalar's own writing never recurses; replacing bad UTF-8 keeps a log line from throwing.
+    auto scalar = [&out](const Json &v) { out += v.dump(-1, ' ', false, Json::error_handler_t::replace); };
+    struct Open {
+        const Json *node;
+        Json::const_iterator next;
+        bool first;
+    };
+    std::vector<Open> stack;
+    auto enter = [&](const Json &v) {
+        if (v.is_object() || v.is_array()) {
+            out += v.is_object() ? '{' : '[';
+            stack.push_back({&v, v.cbegin(), true});
+        } else {
+            scalar(v);
+        }
+    };
+    enter(value);
+    while (!stack.empty() && out.size() < limit) {
+        Open &top = stack.back();
+        if (top.next == top.node->cend()) {
+            out += top.node->is_object() ? '}' : ']';
+            stack.pop_back();
+            continue;
+        }
+        if (!top.first)
+            out += ',';
+        top.first = false;
+        if (top.node->is_object()) {
+            scalar(Json(top.next.key()));
+            out += ':';
+        }
+        const Json &child = *top.next;
+        ++top.next; // before enter(), which may move the stack
+        enter(child);
+    }
+    if (out.size() > limit)
+        out.resize(limit);
+    return out;
+}
+
+namespace {
+// Cuts text to at most length bytes without splitting a UTF-8 character, marking the cut.
+std::string Shorten(std::string text, size_t length) {
+    if (text.size() <= length)
+        return text;
+    size_t cut = length;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    text.resize(cut);
+    return text + "...";
+}
+} // namespace
+
+std::string TitleDataConvert::Excerpt(const Json &value) {
+    return Shorten(Write(value, ExcerptLength + 1), ExcerptLength);
+}
+
+std::string TitleDataConvert::Excerpt(const std::string &text) {
+    return Shorten(text, ExcerptLength);
+}
+
+size_t TitleDataConvert::NestingDepth(const std::string &text) {
+    size_t depth = 0, deepest = 0;
+    bool inText = false, escaped = false;
+    for (char c : text) {
+        if (inText) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inText = false;
+        } else if (c == '"') {
+            inText = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
 }

@@ -21,4 +21,16 @@ public:
     static std::string ToText(const Json &value);
     // A decimal number text, as the version announced by the title data is written.
     static std::optional<float> ParseDecimal(const std::string &text);
+
+    // The start of a value's JSON writing, or of a raw text, for a log line: at most ExcerptLength
+    // characters, with "..." when it was cut. Title data come from the server, so neither the length
+    // of a log line nor the depth of the writing may follow them.
+    static constexpr size_t ExcerptLength = 120;
+    static std::string Excerpt(const Json &value);
+    static std::string Excerpt(const std::string &text);
+    // The compact JSON writing of a value, stopped once it holds limit characters. It keeps its own
+    // stack instead of recursing, so any nesting depth is safe.
+    static std::string Write(const Json &value, size_t limit = std::string::npos);
+    // How deeply a JSON text nests its arrays and objects, counted without parsing it.
+    static size_t NestingDepth(const std::string &text);
 };

@@ -370,6 +370,9 @@ void World::LoadSceneNow(const std::string &name) {
         Log::Error("Scene \"" + name + "\" cannot be loaded: no scene of that name is registered");
         return;
     }
+    // Each change is logged, so that a headless run's log says where it is.
+    Log::Info(activeScene ? "Loading scene \"" + name + "\" (leaving \"" + activeScene->name() + "\")"
+                          : "Loading scene \"" + name + "\"");
     std::vector<Object *> old;
     for (auto &s : scenes)
         if (!s->persistent)

@@ -23,4 +23,8 @@ private:
     SDL_AudioDeviceID device = 0;
     AudioMixer mixer;
     float master = -1.0f;
+    // The sound library's own error printing, turned off while the device is open (see Open).
+    void *alsa = nullptr;
+    void QuietAlsa();
+    void RestoreAlsa();
 };

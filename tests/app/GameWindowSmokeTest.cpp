@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/ChildProcess.h"
+#include "RunFolder.h"
 
 #include <SDL.h>
 #include <cstdlib>
@@ -14,23 +15,35 @@ Uint32 Pixel(SDL_Surface *s, int x, int y) {
 }
 } // namespace
 
-// The real game in a real window: a new player first meets the consent screen, and it is drawn.
-TEST(GameWindowSmoke, ANewPlayerSeesTheConsentScreen) {
+// The real game in a window of its own (under xvfb-run when there is no display), on a new data folder.
+class GameWindowSmoke : public apptest::RunFolderTest {
+protected:
+    GameWindowSmoke() : RunFolderTest("tanks-window") {}
+    void SetUp() override {
+        RunFolderTest::SetUp();
+        prefix = testsupport::DisplayPrefix(skip);
+        if (skip)
+            GTEST_SKIP() << "no display and no xvfb-run";
+        // The display's own libraries keep memory to the end of the process; that is not ours to free.
+        const char *asan = std::getenv("ASAN_OPTIONS");
+        ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
+    }
+    std::vector<std::string> Game(const std::vector<std::string> &switches) const {
+        std::vector<std::string> args = prefix;
+        args.insert(args.end(),
+                    {TANKS_GAME, "--seed", "3", "--device-id", "window-test-device", "--data-dir", dir.string()});
+        args.insert(args.end(), switches.begin(), switches.end());
+        return args;
+    }
     bool skip = false;
-    std::vector<std::string> args = testsupport::DisplayPrefix(skip);
-    if (skip)
-        GTEST_SKIP() << "no display and no xvfb-run";
-    auto dir = std::filesystem::temp_directory_path() / ("tanks-game-smoke-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    std::vector<std::string> prefix;
+};
+
+// The real game in a real window: a new player first meets the consent screen, and it is drawn.
+TEST_F(GameWindowSmoke, ANewPlayerSeesTheConsentScreen) {
     auto shot = dir / "shot.bmp";
-    for (const char *a : {TANKS_GAME, "--seconds", "2", "--seed", "3", "--device-id", "smoke-test-device",
-                          "--screenshot", shot.c_str(), "--data-dir", dir.c_str()})
-        args.push_back(a);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    // The display's own libraries keep memory to the end of the process; that is not ours to free.
-    const char *asan = std::getenv("ASAN_OPTIONS");
-    ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
-    ASSERT_EQ(testsupport::Run(args), 0);
+    ASSERT_EQ(testsupport::Run(Game({"--seconds", "2", "--screenshot", shot.string()})), 0);
 
     SDL_Surface *loaded = SDL_LoadBMP(shot.c_str());
     ASSERT_NE(loaded, nullptr) << SDL_GetError();
@@ -51,5 +64,23 @@ TEST(GameWindowSmoke, ANewPlayerSeesTheConsentScreen) {
     SDL_GetRGB(Pixel(image, image->w * 3 / 4, image->h * 83 / 100), image->format, &r, &g, &b);
     EXPECT_GT(r, g) << "the red no button";
     SDL_FreeSurface(image);
-    std::filesystem::remove_all(dir);
+}
+
+// Without a sound device the window's log says so once; the sound library's own error printing stays out.
+TEST_F(GameWindowSmoke, NoSoundDeviceIsOneWarningLine) {
+    // ALSA, told to open a device that no machine has, fails as it does on one without a sound card.
+    ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+    ::setenv("AUDIODEV", "tanks-no-such-device", 1);
+    auto logFile = dir / "game.log";
+    std::optional<int> exitCode;
+    {
+        testsupport::Child game(Game({"--seconds", "1"}), logFile.string());
+        exitCode = game.WaitFor(60);
+    }
+    std::string text = apptest::ReadFile(logFile);
+    EXPECT_EQ(exitCode, 0) << text;
+    size_t first = text.find("No sound");
+    EXPECT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.find("No sound", first + 1), std::string::npos) << text;
+    EXPECT_EQ(text.find("ALSA lib"), std::string::npos) << text;
 }

@@ -4,9 +4,27 @@
 
 TEST(Options, AcceptsTheGameAndTestSwitches) {
     std::string error;
-    auto o = Options::Parse({"--headless", "--server", "10.0.0.5:7070", "--device-id", "abc12345", "--seed", "9",
-                             "--seconds", "2.5", "--data-dir", "/tmp/x", "--autoplay", "team", "--autoplay-delay", "0",
-                             "--autoplay-wait", "40", "--time-scale", "8"},
+    auto o = Options::Parse({"--headless",
+                             "--server",
+                             "10.0.0.5:7070",
+                             "--device-id",
+                             "abc12345",
+                             "--seed",
+                             "9",
+                             "--seconds",
+                             "2.5",
+                             "--data-dir",
+                             "/tmp/x",
+                             "--autoplay",
+                             "team",
+                             "--autoplay-delay",
+                             "0",
+                             "--autoplay-wait",
+                             "40",
+                             "--time-scale",
+                             "8",
+                             "--consent",
+                             "no"},
                             error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
@@ -19,6 +37,7 @@ TEST(Options, AcceptsTheGameAndTestSwitches) {
     EXPECT_FLOAT_EQ(o->autoplayDelay, 0.0f);
     EXPECT_FLOAT_EQ(o->autoplayWait, 40.0f);
     EXPECT_FLOAT_EQ(o->timeScale, 8.0f);
+    EXPECT_EQ(o->consent, "no");
 }
 
 TEST(Options, TestSwitchesDefaultToAPlainRun) {
@@ -26,6 +45,7 @@ TEST(Options, TestSwitchesDefaultToAPlainRun) {
     auto o = Options::Parse({}, error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->autoplay.empty());
+    EXPECT_TRUE(o->consent.empty()) << "a player answers the consent screen";
     EXPECT_FLOAT_EQ(o->autoplayDelay, 1.0f);
     EXPECT_FLOAT_EQ(o->autoplayWait, 0.0f);
     EXPECT_FLOAT_EQ(o->timeScale, 0.0f);
@@ -37,6 +57,26 @@ TEST(Options, AutoplayTakesEachModeOfTheMenu) {
         auto o = Options::Parse({"--autoplay", mode}, error);
         ASSERT_TRUE(o) << mode << ": " << error;
         EXPECT_EQ(o->autoplay, mode);
+    }
+}
+
+TEST(Options, ConsentIsAnsweredAsToldAndAutoplayAnswersYes) {
+    struct Case {
+        std::vector<std::string> args;
+        const char *consent;
+    } cases[] = {
+        {{"--consent", "yes"}, "yes"},
+        {{"--consent", "no"}, "no"},
+        {{"--headless"}, ""},
+        {{"--autoplay", "dm"}, "yes"},
+        {{"--autoplay", "1x1", "--consent", "no"}, "no"},
+        {{"--consent", "no", "--autoplay", "team"}, "no"},
+    };
+    for (auto &c : cases) {
+        std::string error;
+        auto o = Options::Parse(c.args, error);
+        ASSERT_TRUE(o) << c.args[0] << ": " << error;
+        EXPECT_EQ(o->consent, c.consent) << c.args[0] << " " << c.args.back();
     }
 }
 
@@ -61,6 +101,10 @@ TEST(Options, RefusesMalformedSwitches) {
         {"--time-scale", "0"},
         {"--time-scale", "-2"},
         {"--time-scale", "fast"},
+        {"--consent"},
+        {"--consent", "maybe"},
+        {"--consent", "YES"},
+        {"--consent", "1"},
     };
     for (auto &args : bad) {
         std::string error;

@@ -13,11 +13,14 @@
 #include <unistd.h>
 
 #include "../support/ChildProcess.h"
+#include "RunFolder.h"
 #include "server/backend/SqliteDatabase.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+using apptest::ReadFile;
+
 // Every clock of the run (the server's relay time, each client's game and relay clocks) goes this many
 // times as fast as real time, so the battle's rounds take seconds and all three still agree on time.
 constexpr const char *TimeScale = "8";
@@ -48,13 +51,6 @@ int FreePortPair() {
     return 0;
 }
 
-std::string ReadFile(const fs::path &path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 struct Outcome {
     std::string result, side, winner, room;
     int players = -1, bots = -1;
@@ -69,20 +65,9 @@ std::optional<Outcome> BattleOver(const std::string &log) {
     return Outcome{m[1], m[2], m[3], m[4], std::stoi(m[5]), std::stoi(m[6])};
 }
 
-class TwoProcessBattleTest : public ::testing::Test {
+class TwoProcessBattleTest : public apptest::RunFolderTest {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tanks-two-process-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        if (!HasFailure())
-            fs::remove_all(dir, ec);
-        else
-            std::cerr << "logs kept in " << dir << "\n";
-    }
+    TwoProcessBattleTest() : RunFolderTest("tanks-two-process") {}
 
     // The server on a free port pair; another program may take the pair in between, so a few tries.
     std::unique_ptr<testsupport::Child> StartServer(int &port) {
@@ -105,22 +90,23 @@ protected:
 
     std::unique_ptr<testsupport::Child> StartGame(const std::string &name, int port, const char *delay,
                                                   const char *wait) {
+        // A new player's data folder: the consent screen is answered by the switch and the first-run
+        // tutorial played through on the way to the menu.
         fs::path data = dir / name;
-        fs::create_directories(data);
-        // Consent given and the tutorial done, so the game goes straight to the menu.
-        std::ofstream(data / "settings.json")
-            << R"({"result_gdpr":{"t":"i","v":1},"result_gdpr_sdk":{"t":"i","v":1},"FirstTime":{"t":"i","v":0}})";
         return std::make_unique<testsupport::Child>(
-            std::vector<std::string>{
-                TANKS_GAME,        "--headless",  "--server",         "127.0.0.1:" + std::to_string(port),
-                "--autoplay",      "1x1",         "--autoplay-delay", delay,
-                "--autoplay-wait", wait,          "--seconds",        "600",
-                "--time-scale",    TimeScale,     "--device-id",      "device-" + name,
-                "--data-dir",      data.string(), "--seed",           name == "a" ? "11" : "22"},
+            std::vector<std::string>{TANKS_GAME,         "--headless",
+                                     "--server",         "127.0.0.1:" + std::to_string(port),
+                                     "--consent",        "yes",
+                                     "--autoplay",       "1x1",
+                                     "--autoplay-delay", delay,
+                                     "--autoplay-wait",  wait,
+                                     "--seconds",        "600",
+                                     "--time-scale",     TimeScale,
+                                     "--device-id",      "device-" + name,
+                                     "--data-dir",       data.string(),
+                                     "--seed",           name == "a" ? "11" : "22"},
             (dir / (name + ".log")).string());
     }
-
-    fs::path dir;
 };
 } // namespace
 
@@ -133,7 +119,7 @@ TEST_F(TwoProcessBattleTest, TwoHumansPlayOneBattleAndEachSavesItsOwnResult) {
     // on the machine), so it joins that room, takes the other side and no bots come in.
     auto a = StartGame("a", port, "0.5", "80");
     ASSERT_TRUE(a->Started());
-    auto inRoom = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    auto inRoom = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (ReadFile(dir / "a.log").find("Autoplay: in the battle") == std::string::npos && a->Running() &&
            std::chrono::steady_clock::now() < inRoom)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -106,3 +106,19 @@ TEST_F(Scenes, TemplatesAwakeAfterTheirBuilder) {
     EXPECT_EQ(Prefabs::Instantiate("Nope"), nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Nope"));
 }
+
+TEST_F(Scenes, EachLoadIsLoggedOnceWithTheSceneItLeaves) {
+    LogCapture log;
+    Engine::Boot("first");
+    SceneManager::LoadScene("second");
+    SceneManager::LoadScene("first"); // the last request of a frame is the one that happens
+    Engine::RunFrames(1);
+    SceneManager::LoadScene("second");
+    Engine::RunFrames(1);
+    std::vector<std::string> infos;
+    for (auto &line : log.Lines())
+        if (line.level == LogLevel::Info)
+            infos.push_back(line.message);
+    EXPECT_EQ(infos, (std::vector<std::string>{"Loading scene \"first\"", "Loading scene \"first\" (leaving \"first\")",
+                                               "Loading scene \"second\" (leaving \"first\")"}));
+}

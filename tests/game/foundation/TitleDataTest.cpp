@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -9,6 +10,7 @@
 #include "game/armoury/GunCreateManager.h"
 #include "game/foundation/GameCloudPreference.h"
 #include "game/foundation/TitleDataConvert.h"
+#include "game/foundation/TitleDataParser.h"
 
 namespace {
 using Json = TitleDataConvert::Json;
@@ -110,7 +112,7 @@ TEST(TitleDataConvert, FlagConversions) {
 TEST_F(TitleData, TheShippedSeedParsesCompletely) {
     // The game's 24 keys and the upgrade drawing prices, which only the server reads.
     ASSERT_EQ(data.size(), 25u);
-    for (auto &key : GameCloudPreference::TitleDataKeys())
+    for (auto &key : TitleDataParser::Keys())
         EXPECT_TRUE(data.count(key)) << key;
     EXPECT_EQ(config->Parse(data), Result::Complete);
     EXPECT_EQ(config->levelProgressions.size(), 21u);
@@ -312,5 +314,205 @@ TEST_F(TitleData, TheAnswerHandsOverToTheLoginChain) {
         config->OnTitleData(data);
         EXPECT_EQ(init->statusLine, c.status) << c.server;
         EXPECT_FLOAT_EQ(init->timeOutTimer, c.timer) << c.server;
+    }
+}
+
+namespace {
+// A JSON text nested depth levels deep: arrays, or objects whose one member is "a".
+std::string Nested(size_t depth, bool objects = false) {
+    std::string text;
+    text.reserve(depth * 6 + 1);
+    for (size_t i = 0; i < depth; ++i)
+        text += objects ? "{\"a\":" : "[";
+    text += "1";
+    for (size_t i = 0; i < depth; ++i)
+        text += objects ? '}' : ']';
+    return text;
+}
+
+// Far deeper than a thread's stack allows a recursive walk to go.
+constexpr size_t Deep = 200000;
+} // namespace
+
+TEST(TitleDataConvert, WritingIsCompactAndStopsAtItsLimit) {
+    Json value = Json::parse(R"({"b":[1,2.5,"x\"y",null,{}],"a":{"c":[]},"t":true})");
+    EXPECT_EQ(TitleDataConvert::Write(value), value.dump());
+    EXPECT_EQ(TitleDataConvert::Write(value, 7), value.dump().substr(0, 7));
+    EXPECT_EQ(TitleDataConvert::ToText(value), value.dump());
+    EXPECT_EQ(TitleDataConvert::ToText(Json("plain")), "plain");
+
+    // It keeps its own stack; a recursive writing would also do at this depth, the point is the result.
+    EXPECT_EQ(TitleDataConvert::Write(Json::parse(Nested(10000))), Nested(10000));
+    EXPECT_EQ(TitleDataConvert::Write(Json::parse(Nested(10000, true)), 10), "{\"a\":{\"a\":");
+}
+
+TEST(TitleDataConvert, NestingDepthIsCountedOutsideTexts) {
+    struct Case {
+        std::string text;
+        size_t depth;
+    } cases[] = {
+        {"12", 0},
+        {"{}", 1},
+        {R"({"a":[1,{"b":[]}],"c":{}})", 4},
+        {R"({"[[[":"{{{"})", 1},
+        {R"({"a\"[[":"\\"})", 1},
+        {R"({"a":"\\"}[[)", 2},
+        {"]]]]{", 1},
+        {Nested(Deep), Deep},
+    };
+    for (auto &c : cases)
+        EXPECT_EQ(TitleDataConvert::NestingDepth(c.text), c.depth) << c.text.substr(0, 40);
+}
+
+TEST(TitleDataConvert, ExcerptsAreBounded) {
+    struct Case {
+        std::string text;
+        bool cut;
+    } cases[] = {
+        {"[1,2,3]", false},
+        {"\"" + std::string(TitleDataConvert::ExcerptLength - 2, 'x') + "\"", false},
+        {"\"" + std::string(TitleDataConvert::ExcerptLength - 1, 'x') + "\"", true},
+        {Nested(1000), true},
+        {"\"" + std::string(100000, 'x') + "\"", true},
+    };
+    for (auto &c : cases) {
+        std::string fromValue = TitleDataConvert::Excerpt(Json::parse(c.text));
+        std::string fromText = TitleDataConvert::Excerpt(c.text);
+        for (const std::string *e : {&fromValue, &fromText}) {
+            EXPECT_LE(e->size(), TitleDataConvert::ExcerptLength + 3) << c.text.substr(0, 20);
+            EXPECT_EQ(e->size() >= 3 && e->compare(e->size() - 3, 3, "...") == 0, c.cut) << c.text.substr(0, 20);
+        }
+    }
+    // A cut never splits a character: "é" is two bytes, and 120 of them fill 240.
+    std::string accents;
+    for (int i = 0; i < 200; ++i)
+        accents += "\xC3\xA9";
+    std::string excerpt = TitleDataConvert::Excerpt(accents);
+    EXPECT_EQ(excerpt, accents.substr(0, TitleDataConvert::ExcerptLength) + "...");
+}
+
+TEST_F(TitleData, ADeeplyNestedValueEndsTheParseWithAShortLog) {
+    struct Case {
+        const char *key;
+        const char *member;
+        std::string value;
+    } cases[] = {
+        {"maintenance", "endDate", Nested(Deep)},
+        {"pensAccuracy", "0", Nested(Deep)},
+        {"tankPrefs", "smallTank_1_Speed", Nested(Deep, true)},
+        {"monetizationPrefs", "PaperGunPremium", Nested(Deep)},
+        {"droppedObjsPrefs", "healHP", Nested(Deep, true)},
+        // Not even a member that would be skipped may nest that deep.
+        {"weaponPrefs", "notAField", Nested(Deep)},
+        {"upgradeTimers", "PaperGun", Nested(TitleDataParser::MaxNesting, true)},
+    };
+    for (auto &c : cases) {
+        auto deep = data;
+        Json doc = Json::parse(deep[c.key]);
+        doc[c.member] = nullptr;
+        std::string text = doc.dump();
+        // The member's value goes into the text as it stands, so nothing here has to write it.
+        text.replace(text.find("\"" + std::string(c.member) + "\":null"), std::strlen(c.member) + 7,
+                     "\"" + std::string(c.member) + "\":" + c.value);
+        deep[c.key] = text;
+        config->bombTurnsDuration = -7; // the last key's first member
+        LogCapture log;
+        EXPECT_EQ(config->Parse(deep), Result::Failed) << c.key;
+        EXPECT_EQ(config->bombTurnsDuration, -7) << c.key;
+        auto lines = log.Lines();
+        ASSERT_EQ(lines.size(), 1u) << c.key;
+        EXPECT_LT(lines[0].message.size(), 200u) << c.key;
+        EXPECT_NE(lines[0].message.find("Title data \"" + std::string(c.key) + "\""), std::string::npos)
+            << lines[0].message;
+    }
+
+    // Up to the limit the value is read as usual; a shallow end date that is no text shows as JSON.
+    data["upgradeTimers"] = "{\"PaperGun\":" + Nested(TitleDataParser::MaxNesting - 1, true) + "}";
+    EXPECT_EQ(config->Parse(data), Result::Failed) << "read, and refused as no integer";
+    data["maintenance"] = R"({"enabled":true,"endDate":[["noon"]]})";
+    std::string endDate;
+    EXPECT_EQ(config->Parse(data, &endDate), Result::Maintenance);
+    EXPECT_EQ(endDate, R"([["noon"]])");
+}
+
+TEST_F(TitleData, ALongBadValueIsLoggedAsAnExcerpt) {
+    struct Case {
+        const char *key;
+        std::string value;
+    } cases[] = {
+        {"serverVersion", std::string(50000, '9') + "x"},
+        {"pensAccuracy", "{\"0\":\"" + std::string(50000, 'x') + "\"}"},
+        {"levelProgressions", "[" + std::string(50000, ' ') + "]"},
+        {"tankLevels", "{\"" + std::string(50000, 'k') + "\":{}}"},
+    };
+    for (auto &c : cases) {
+        auto bad = data;
+        bad[c.key] = c.value;
+        LogCapture log;
+        EXPECT_EQ(config->Parse(bad), Result::Failed) << c.key;
+        auto lines = log.Lines();
+        ASSERT_EQ(lines.size(), 1u) << c.key;
+        EXPECT_EQ(lines[0].level, LogLevel::Error);
+        EXPECT_LT(lines[0].message.size(), 400u) << c.key;
+        EXPECT_NE(lines[0].message.find("..."), std::string::npos) << c.key;
+    }
+}
+
+TEST_F(TitleData, AnAbsentMemberKeepsItsListAndAPresentOneReplacesIt) {
+    using List = GameCloudPreference::List;
+    using Field = List GameCloudPreference::*;
+    struct Case {
+        const char *key;
+        const char *value;
+        std::vector<Field> kept; // hold what the shipped seed gave them
+        Field replaced;          // holds expected instead
+        List expected;
+    } cases[] = {
+        {"upgradeTimers",
+         R"({"RocketGun":{"a":7}})",
+         {&GameCloudPreference::upgradeTimerPaperGun, &GameCloudPreference::upgradeTimerLaserGun},
+         &GameCloudPreference::upgradeTimerRocketGun,
+         {7}},
+        {"monetizationUpgradeTimersViaGolds",
+         R"({"BulletGun":{}})",
+         {&GameCloudPreference::upgradeTimerViaGoldPaperGun, &GameCloudPreference::upgradeTimerViaGoldRocketGun},
+         &GameCloudPreference::upgradeTimerViaGoldBulletGun,
+         {}},
+        {"upgradePrices",
+         R"({"LaserGun":{"0":{"PA":1,"GL":2,"GO":3}}})",
+         {&GameCloudPreference::upgradePriceBulletGun_Paper, &GameCloudPreference::upgradePriceBulletGun_Glue,
+          &GameCloudPreference::upgradePriceBulletGun_Gold},
+         &GameCloudPreference::upgradePriceLaserGun_Gold,
+         {3}},
+        {"monetizationOfficialShop",
+         R"({"PremiumGluesPrice":{"0":4}})",
+         {&GameCloudPreference::premiumGoldsAmount, &GameCloudPreference::premiumPaperGluePrice},
+         &GameCloudPreference::premiumGluesPrice,
+         {4}},
+        {"monetizationPrefs",
+         R"({"GoldDayGift":9})",
+         {&GameCloudPreference::premiumDamage, &GameCloudPreference::premiumRange,
+          &GameCloudPreference::premiumRateOfFire},
+         nullptr,
+         {}},
+        {"monetizationPrefs", R"({"GrenadeGunPremium":{"Damage":8}})", {}, &GameCloudPreference::premiumDamage, {8}},
+        {"monetizationPrefs", R"({"GrenadeGunPremium":{"Damage":8}})", {}, &GameCloudPreference::premiumRange, {}},
+        {"pencilPrices", R"({})", {&GameCloudPreference::tankGoldPrices}, &GameCloudPreference::pencilGoldPrices, {}},
+    };
+    for (auto &c : cases) {
+        ASSERT_EQ(config->Parse(data), Result::Complete);
+        std::vector<List> seeded;
+        for (Field f : c.kept) {
+            seeded.push_back(config->*f);
+            EXPECT_FALSE(seeded.back().empty()) << c.key;
+        }
+        auto changed = data;
+        changed[c.key] = c.value;
+        EXPECT_EQ(config->Parse(changed), Result::Complete) << c.key << c.value;
+        for (size_t i = 0; i < c.kept.size(); ++i)
+            EXPECT_EQ(config->*c.kept[i], seeded[i]) << c.key << c.value;
+        if (c.replaced) {
+            EXPECT_EQ(config->*c.replaced, c.expected) << c.key << c.value;
+        }
     }
 }
