@@ -66,6 +66,13 @@ public:
     void ExecuteFunction(const std::string &name, const nlohmann::json &arguments, Success<FunctionResult> onSuccess,
                          Failure onError, LifeGuard guard = {});
 
+    // The ad service beside the backend: a rewarded video's show opens a view of the placement, and its end
+    // (watched) or early close (not watched) finishes it; a watched view completes when its length has
+    // passed on the service's clock, which the reward functions then check. The answer says whether it did.
+    void OpenAdView(const std::string &placement, Success<AdView> onSuccess, Failure onError, LifeGuard guard = {});
+    void FinishAdView(const std::string &viewId, bool watched, Success<bool> onSuccess, Failure onError,
+                      LifeGuard guard = {});
+
     bool IsLoggedIn() const;
     std::string PlayerId() const;
 
