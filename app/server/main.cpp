@@ -87,6 +87,7 @@ int main(int argc, char **argv) {
     auto relay = std::make_shared<RelayServer>([start, timeScale] {
         return 1.0 + timeScale * std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     });
+    relay->SetAuthenticator([backend](const std::string &ticket) { return backend->PlayerOfTicket(ticket); });
     RelayTcpServer tcp(relay, 4);
     if (!tcp.Start(host, static_cast<uint16_t>(port + 1))) {
         Log::Error("tanks-server: cannot listen on " + host + ":" + std::to_string(port + 1));

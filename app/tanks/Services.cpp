@@ -34,7 +34,13 @@ bool Services::StartEmbedded(const std::string &dataDir) {
 
     relay = std::make_shared<RelayServer>(GameClock);
     relay->SetLog([](const std::string &line) { Log::Warning("relay: " + line); });
+    std::weak_ptr<BackendService> accounts = backend;
+    relay->SetAuthenticator([accounts](const std::string &ticket) -> std::optional<std::string> {
+        auto service = accounts.lock();
+        return service ? service->PlayerOfTicket(ticket) : std::nullopt;
+    });
     auto client = std::make_shared<RelayClient>(GameClock);
+    client->SetTicketProvider([] { return Backend::Client().Ticket(); });
     std::weak_ptr<RelayServer> server = relay;
     client->SetTransportFactory([server]() -> std::unique_ptr<wire::ClientTransport> {
         auto s = server.lock();
@@ -50,6 +56,7 @@ bool Services::ConnectTo(const std::string &host, int port, double timeScale) {
     auto client = std::make_shared<RelayClient>([start, timeScale] {
         return 1.0 + timeScale * std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     });
+    client->SetTicketProvider([] { return Backend::Client().Ticket(); });
     auto relayPort = static_cast<uint16_t>(port + 1);
     client->SetTransportFactory([host, relayPort]() -> std::unique_ptr<wire::ClientTransport> {
         return std::make_unique<TcpTransport>(host, relayPort);

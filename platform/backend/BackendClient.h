@@ -75,6 +75,8 @@ public:
 
     bool IsLoggedIn() const;
     std::string PlayerId() const;
+    // The session ticket of the last login; empty before it. The relay client presents it to the relay.
+    std::string Ticket() const;
 
 protected:
     // Called once per request, on any thread, with the reply object's text (BackendProtocol.h).
@@ -94,7 +96,6 @@ private:
                  LifeGuard guard);
     void Request(std::string_view operation, const nlohmann::json &body, Done onSuccess, Failure onError,
                  LifeGuard guard);
-    std::string Ticket() const;
 
     mutable std::mutex sessionMutex;
     std::string ticket;
