@@ -132,7 +132,7 @@ void Play(const std::string &viewId, double seconds) {
     NetworkState &s = S();
     if (!Application::isHeadless)
         s.screen = SimulatedVideoScreen::Open(static_cast<float>(seconds));
-    Notify([](RewardedVideoListener &l) { l.OnRewardedVideoShown(); });
+    Later(0.0, [] { Notify([](RewardedVideoListener &l) { l.OnRewardedVideoShown(); }); });
     Later(seconds, [viewId] {
         NetworkState &now = S();
         now.state = RewardedVideoNetwork::State::Idle;
@@ -163,7 +163,7 @@ bool RewardedVideoNetwork::Show(const std::string &placement) {
     ++s.shows;
     if (!Backend::Client().IsLoggedIn()) {
         // Nobody to open a view for: the video plays, but no reward it leads to can be verified.
-        Later(0.0, [] { Play("", S().behaviour.videoSeconds); });
+        Play("", s.behaviour.videoSeconds);
         return true;
     }
     int generation = s.generation;
