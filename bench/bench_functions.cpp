@@ -88,3 +88,4 @@ void BM_BattleResult(benchmark::State &state) {
 } // namespace
 
 BENCHMARK(BM_BattleResult)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_MAIN();

@@ -353,15 +353,7 @@ nlohmann::json BackendService::UpdateUserData(const AccountRecord &caller, const
     for (const auto &[key, value] : data.items())
         values[key] = value.get<std::string>();
     SqliteTransaction transaction(store.Database());
-    if (!functions.WriteChecks().empty()) {
-        ServerFunctionContext context(store, caller, now, &services);
-        try {
-            for (const auto &check : functions.WriteChecks())
-                check(context, values);
-        } catch (const FunctionArgumentError &e) {
-            Invalid(e.what());
-        }
-    }
+    RunWriteChecks(functions.WriteChecks(), caller, now, values);
     for (const auto &[key, value] : values)
         store.SetUserData(caller.seq, key, value, isPublic, now);
     transaction.Commit();
@@ -384,15 +376,7 @@ nlohmann::json BackendService::UpdateStatistics(const AccountRecord &caller, con
                             static_cast<int>(Integer(entry, "value", INT32_MIN, INT32_MAX, std::nullopt)));
     }
     SqliteTransaction transaction(store.Database());
-    if (!functions.StatisticsWriteChecks().empty()) {
-        ServerFunctionContext context(store, caller, now, &services);
-        try {
-            for (const auto &check : functions.StatisticsWriteChecks())
-                check(context, values);
-        } catch (const FunctionArgumentError &e) {
-            Invalid(e.what());
-        }
-    }
+    RunWriteChecks(functions.StatisticsWriteChecks(), caller, now, values);
     for (const auto &[name, value] : values)
         store.SetStatistic(caller.seq, name, value);
     transaction.Commit();
@@ -518,6 +502,20 @@ nlohmann::json BackendService::ExecuteFunction(const AccountRecord &caller, cons
     store.RecordEvent(caller.seq, name, recorded, "error: " + failure.message, now);
     transaction.Commit();
     throw failure;
+}
+
+// A refusing check answers InvalidRequest; the caller's transaction then stores nothing.
+template <class Checks, class Values>
+void BackendService::RunWriteChecks(const Checks &checks, const AccountRecord &caller, int64_t now, Values &values) {
+    if (checks.empty())
+        return;
+    ServerFunctionContext context(store, caller, now, &services);
+    try {
+        for (const auto &check : checks)
+            check(context, values);
+    } catch (const FunctionArgumentError &e) {
+        Invalid(e.what());
+    }
 }
 
 nlohmann::json BackendService::OpenAdView(const AccountRecord &caller, const json &request) {

@@ -81,6 +81,9 @@ private:
     nlohmann::json GetTitleData(const nlohmann::json &request);
     nlohmann::json GetTitleNews(const nlohmann::json &request);
     nlohmann::json ExecuteFunction(const AccountRecord &caller, const nlohmann::json &request, int64_t now);
+    // Runs the registry's checks of a client's direct write inside the caller's transaction.
+    template <class Checks, class Values>
+    void RunWriteChecks(const Checks &checks, const AccountRecord &caller, int64_t now, Values &values);
     nlohmann::json OpenAdView(const AccountRecord &caller, const nlohmann::json &request);
     nlohmann::json FinishAdView(const AccountRecord &caller, const nlohmann::json &request);
     AccountRecord OtherPlayer(const nlohmann::json &request);

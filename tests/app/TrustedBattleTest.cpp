@@ -90,6 +90,17 @@ TEST_F(TrustedBattleTest, TheBattlesResultsArePaidAndAForgedResultForItIsRefused
     std::string gun = inventory["data"]["items"][0]["instanceId"];
     EXPECT_EQ(forger.Function("BreakWeapon", {{"InstanceItemID", gun}}), "NO_BATTLE");
 
+    // The ad service beside the backend, on the server's time scale: a view reported watched at once is not
+    // complete; one reported after the video's length (3 s of scaled time) is.
+    auto view = [&](double realSeconds) {
+        json open = forger.Call("OpenAdView", {{"placement", "GetX4Reward"}});
+        std::this_thread::sleep_for(std::chrono::duration<double>(realSeconds));
+        json finish = forger.Call("FinishAdView", {{"viewId", open["data"].value("viewId", "")}, {"watched", true}});
+        return finish["data"].value("completed", false);
+    };
+    EXPECT_FALSE(view(0.0));
+    EXPECT_TRUE(view(3.0 / std::stod(TimeScale) + 0.2));
+
     run.server->Signal(SIGTERM);
     EXPECT_EQ(run.server->WaitFor(10), 0);
     Store after = ReadStore(file);
