@@ -4,7 +4,6 @@
 #include <climits>
 
 #include "FunctionArgs.h"
-#include "PendingReward.h"
 #include "ServerFunctionContext.h"
 #include "ServerFunctionRegistry.h"
 
@@ -21,10 +20,14 @@ int PlayerStatistics::Add(ServerFunctionContext &context, const std::string &nam
 }
 
 int PlayerStatistics::LevelOf(ServerFunctionContext &context, int64_t damage) {
+    // The table is read once: every call of a battle's result passes here.
+    std::optional<nlohmann::ordered_json> table = context.TitleJson("levelProgressions");
+    if (!table || !table->is_object())
+        return 1;
     int level = 1;
     for (int next = 2; next <= MaxLevel; ++next) {
-        int progression = PendingReward::Progression(context, next);
-        if (progression < 0 || damage < progression)
+        auto found = table->find(std::to_string(next));
+        if (found == table->end() || !found->is_number_integer() || damage < found->get<int64_t>())
             break;
         level = next;
     }
