@@ -37,7 +37,7 @@ struct BenchClient {
         request = std::move(roomRequest);
         link = std::make_unique<TcpTransport>("127.0.0.1", port, io);
         wire::ClientTransport::Events events;
-        events.opened = [this] { Send(wire::Hello{"bench", 0}); };
+        events.opened = [this] { Send(wire::Hello{"bench", 0, ""}); };
         events.message = [this](std::vector<uint8_t> payload) { OnMessage(payload); };
         link->Open(std::move(events));
     }

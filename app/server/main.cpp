@@ -12,6 +12,7 @@
 #include "engine/Application.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "server/ads/AdService.h"
 #include "server/backend/BackendHttpServer.h"
 #include "server/backend/BackendService.h"
 #include "server/relay/RelayServer.h"
@@ -68,9 +69,23 @@ int main(int argc, char **argv) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
 
+    // The relay, the backend and the ad service share one time scale, so that the backend's checks of battle
+    // and video times hold for clients that run faster than real time.
+    auto start = std::chrono::steady_clock::now();
+    auto scaledSeconds = [start, timeScale] {
+        return timeScale * std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    auto relay = std::make_shared<RelayServer>([scaledSeconds] { return 1.0 + scaledSeconds(); });
     BackendServiceOptions options;
     options.databasePath = (std::filesystem::path(dataDir) / "server.sqlite").string();
     options.seedDirectory = Files::PathOf("backend");
+    int64_t startedAt =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    options.clock = [startedAt, scaledSeconds] { return startedAt + static_cast<int64_t>(scaledSeconds()); };
+    options.battleLedger = relay->Ledger();
+    AdServiceOptions ads;
+    ads.clock = scaledSeconds;
+    options.adService = std::make_shared<AdService>(ads);
     std::shared_ptr<BackendService> backend;
     try {
         backend = std::make_shared<BackendService>(options);
@@ -83,10 +98,7 @@ int main(int argc, char **argv) {
         Log::Error("tanks-server: cannot listen on " + host + ":" + std::to_string(port));
         return 1;
     }
-    auto start = std::chrono::steady_clock::now();
-    auto relay = std::make_shared<RelayServer>([start, timeScale] {
-        return 1.0 + timeScale * std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    });
+    relay->SetAuthenticator([backend](const std::string &ticket) { return backend->PlayerOfTicket(ticket); });
     RelayTcpServer tcp(relay, 4);
     if (!tcp.Start(host, static_cast<uint16_t>(port + 1))) {
         Log::Error("tanks-server: cannot listen on " + host + ":" + std::to_string(port + 1));

@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "relay/Relay.h"
 #include "relay/TcpTransport.h"
+#include "server/ads/AdService.h"
 #include "server/backend/BackendService.h"
 #include "server/relay/InProcessTransport.h"
 #include "server/relay/RelayServer.h"
@@ -18,12 +19,26 @@ namespace {
 double GameClock() {
     return 1.0 + Time::realtimeSinceStartup;
 }
+
+int64_t UnixNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
 } // namespace
 
 bool Services::StartEmbedded(const std::string &dataDir) {
+    relay = std::make_shared<RelayServer>(GameClock);
     BackendServiceOptions options;
     options.databasePath = (std::filesystem::path(dataDir) / "backend.sqlite").string();
     options.seedDirectory = Files::PathOf("backend");
+    // The backend and the ad service follow the game clock too, from the real time at start: a headless
+    // battle, which runs far faster than real time, still ends when the backend's checks expect it to.
+    int64_t startedAt = UnixNow();
+    options.clock = [startedAt] { return startedAt + static_cast<int64_t>(Time::realtimeSinceStartup); };
+    options.battleLedger = relay->Ledger();
+    AdServiceOptions ads;
+    ads.clock = GameClock;
+    options.adService = std::make_shared<AdService>(ads);
     try {
         backend = std::make_shared<BackendService>(options);
     } catch (const std::exception &e) {
@@ -32,9 +47,14 @@ bool Services::StartEmbedded(const std::string &dataDir) {
     }
     Backend::SetClient(std::make_shared<InProcessBackendClient>(backend));
 
-    relay = std::make_shared<RelayServer>(GameClock);
     relay->SetLog([](const std::string &line) { Log::Warning("relay: " + line); });
+    std::weak_ptr<BackendService> accounts = backend;
+    relay->SetAuthenticator([accounts](const std::string &ticket) -> std::optional<std::string> {
+        auto service = accounts.lock();
+        return service ? service->PlayerOfTicket(ticket) : std::nullopt;
+    });
     auto client = std::make_shared<RelayClient>(GameClock);
+    client->SetTicketProvider([] { return Backend::Client().Ticket(); });
     std::weak_ptr<RelayServer> server = relay;
     client->SetTransportFactory([server]() -> std::unique_ptr<wire::ClientTransport> {
         auto s = server.lock();
@@ -50,6 +70,7 @@ bool Services::ConnectTo(const std::string &host, int port, double timeScale) {
     auto client = std::make_shared<RelayClient>([start, timeScale] {
         return 1.0 + timeScale * std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     });
+    client->SetTicketProvider([] { return Backend::Client().Ticket(); });
     auto relayPort = static_cast<uint16_t>(port + 1);
     client->SetTransportFactory([host, relayPort]() -> std::unique_ptr<wire::ClientTransport> {
         return std::make_unique<TcpTransport>(host, relayPort);

@@ -8,6 +8,7 @@
 #include "backend/Backend.h"
 #include "engine/Engine.h"
 #include "game/account/ProfileText.h"
+#include "game/foundation/AnsweredChanges.h"
 #include "game/armoury/RewardBattleMenu.h"
 #include "game/foundation/GameCloudPreference.h"
 #include "game/foundation/SoundManagerUI.h"
@@ -277,8 +278,8 @@ void PlayerStatusManager::ApplyReward() {
             // only once: the local balances mirror what it actually paid.
             std::array<int, 8> paid{};
             bool credited = true;
+            std::array<int *, 8> amounts = self->BattleAmounts();
             if (*message == "GOOD") {
-                std::array<int *, 8> amounts = self->BattleAmounts();
                 for (size_t i = 0; i < paid.size(); ++i)
                     paid[i] = *amounts[i];
             } else if (*message == "ADJUSTED") {
@@ -287,10 +288,19 @@ void PlayerStatusManager::ApplyReward() {
                 Log::Warning("The battle reward was not paid: " + *message);
                 credited = false;
             }
-            Add(StaticVariables::GL, paid[0]);
-            Add(StaticVariables::PA, paid[1]);
-            for (int b = 0; b < 6; ++b)
-                Add(StaticVariables::B1 + b, paid[static_cast<size_t>(2 + b)]);
+            // The server answers what it paid (the pending reward times its own roulette draw) and the
+            // balances after it; the window's amounts and the counters show those.
+            static const char *const paidNames[] = {"GlueReward", "PaperReward", "B1Reward", "B2Reward",
+                                                    "B3Reward",   "B4Reward",    "B5Reward", "B6Reward"};
+            for (size_t i = 0; credited && i < paid.size(); ++i)
+                if (r.result.contains(paidNames[i]) && r.result[paidNames[i]].is_number_integer())
+                    *amounts[i] = paid[i] = r.result[paidNames[i]].get<int>();
+            if (!credited || !AnsweredChanges::Apply(r.result)) {
+                Add(StaticVariables::GL, paid[0]);
+                Add(StaticVariables::PA, paid[1]);
+                for (int b = 0; b < 6; ++b)
+                    Add(StaticVariables::B1 + b, paid[static_cast<size_t>(2 + b)]);
+            }
             self->RedrawStatistics();
             if (AnalyticsManager *analytics = credited ? AnalyticsManager::instance : nullptr) {
                 if (self->watchedVideo)
@@ -367,7 +377,12 @@ void PlayerStatusManager::ApplyLevelReward() {
             }
             Log::Info("FULL RESULT: " + *message + " Applied rewarde in back-end");
             // The backend answers the level it holds; only a raised level was paid.
-            if (*level > StaticVariables::Level) {
+            if (*level > StaticVariables::Level && AnsweredChanges::Apply(r.result)) {
+                // The balances after the level's reward, as the server paid it.
+                StaticVariables::Level = *level;
+                if (AnalyticsManager *analytics = AnalyticsManager::instance)
+                    analytics->GetLevel(*level);
+            } else if (*level > StaticVariables::Level) {
                 Add(StaticVariables::B1, self->b1Reward);
                 Add(StaticVariables::B2, self->b2Reward);
                 Add(StaticVariables::B3, self->b3Reward);

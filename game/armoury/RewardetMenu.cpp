@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "backend/Backend.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "game/account/PlayerStatusManager.h"
 #include "game/armoury/ShopInfoPanel.h"
 #include "game/services/AdsManager.h"
@@ -46,15 +48,77 @@ void RewardetMenu::AdsApply() {
     StateWindowReward(title_text_roulette, 4);
     StateWindowReward(roulette_element, 1);
     StateWindowReward(window_reward, 1);
+    AskForSector();
+}
+
+void RewardetMenu::AskForSector() {
+    Ref<RewardetMenu> self(this);
+    Backend::Client().ExecuteFunction(
+        "SpinRoulette", nullptr,
+        [self](const FunctionResult &r) {
+            const nlohmann::json &result = r.result;
+            std::string message = result.value("messageValue", std::string());
+            if (message != "GOOD" || !result.contains("Sector") || !result["Sector"].is_number_integer() ||
+                result["Sector"].get<int>() < 0 || result["Sector"].get<int>() >= static_cast<int>(std::size(Sectors))) {
+                // No verified video, or no reward: the window goes back to the plain reward, taken once.
+                Log::Warning("The roulette was refused: " + message);
+                self->spinWhenDrawn = false;
+                self->ActivateReward();
+                return;
+            }
+            self->drawnSector = result["Sector"].get<int>();
+            self->drawnMultiplier = result.value("Multiplier", Sectors[self->drawnSector].multiplier);
+            if (self->spinWhenDrawn) {
+                self->spinWhenDrawn = false;
+                self->RotateRoulette();
+            }
+        },
+        [](const BackendError &e) { Log::Error("Error on SpinRoulette: " + e.message); }, Guard());
 }
 
 void RewardetMenu::RotateRoulette() {
+    if (drawnSector < 0) {
+        // The server's draw is still on its way; the wheel starts with its answer.
+        spinWhenDrawn = true;
+        return;
+    }
     ShopInfoPanel::Sound("22,0");
-    speed = Random::Range(30.0f, 40.0f);
     time = Random::Range(1.0f, 2.0f);
+    speed = SpeedToward(drawnSector, Random::Range(30.0f, 40.0f), time);
     StateWindowReward(title_text_roulette, 0);
     StateWindowReward(roulette_element, 0);
     sensor_rotate = true;
+}
+
+float RewardetMenu::SectorAngle(int sector) {
+    return 60.0f * static_cast<float>(sector);
+}
+
+float RewardetMenu::SpinTurn(float speed, float time) {
+    float fraction = time > 0.0f ? std::min(1.0f, Time::fixedDeltaTime / time) : 1.0f;
+    float turned = 0.0f;
+    for (int step = 0; step < 100000; ++step) {
+        speed *= 1.0f - fraction;
+        turned += speed;
+        if (speed <= StopSpeed)
+            break;
+    }
+    return turned;
+}
+
+float RewardetMenu::SpeedToward(int sector, float start, float decay) const {
+    float from = roulette_rect ? roulette_rect->zRotation() : 0.0f;
+    float speedNow = start;
+    // The turn is nearly proportional to the speed; a few corrections bring the stop to the sector's middle.
+    for (int pass = 0; pass < 4; ++pass) {
+        float turned = SpinTurn(speedNow, decay);
+        float stop = std::fmod(from - turned, 360.0f);
+        float off = std::remainder(stop - SectorAngle(sector), 360.0f); // -180 .. 180
+        if (std::fabs(off) < 1.0f || turned <= 0.0f)
+            break;
+        speedNow *= (turned + off) / turned;
+    }
+    return speedNow;
 }
 
 void RewardetMenu::ApplyRewardBtn() {
@@ -98,8 +162,13 @@ void RewardetMenu::ShowResult(float z) {
         }
         if (status)
             status->rewardMulti = sector.multiplier;
+        if (drawnSector >= 0 && sector.multiplier != drawnMultiplier)
+            Log::Warning("The wheel stopped off the drawn sector; the server's multiplier holds");
         StateWindowReward(title_text_roulette, sector.heading);
     }
+    // The server pays its own draw, so the amounts shown are multiplied by it.
+    if (status && drawnSector >= 0)
+        status->rewardMulti = drawnMultiplier;
 }
 
 Routine RewardetMenu::ResultAfterStop() {

@@ -6,6 +6,7 @@
 #include "audio/AudioListener.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "game/foundation/SaveManager.h"
 #include "game/services/AdsManager.h"
 
 std::string AdNetworkHelper::AppKeySetting() {
@@ -35,7 +36,16 @@ void AdNetworkHelper::Start() {
 
 void AdNetworkHelper::ShowRewardedVideo() {
     AudioListener::volume = 0;
-    RewardedVideoNetwork::Show();
+    // The ad service opens its view for the placement, so that the reward can be checked on the server.
+    std::string placement = AdsManager::instance ? AdsManager::instance->currentAdId : std::string();
+    if (!RewardedVideoNetwork::Show(placement)) {
+        Log::Info("No rewarded video could be shown");
+        RestoreVolume();
+    }
+}
+
+void AdNetworkHelper::RestoreVolume() {
+    AudioListener::volume = SaveManager::globals.SOUND ? 1.0f : 0.0f;
 }
 
 void AdNetworkHelper::CacheRewardedVideo() {
@@ -66,6 +76,9 @@ void AdNetworkHelper::OnRewardedVideoShown() {
 
 void AdNetworkHelper::OnRewardedVideoClosed(bool finished) {
     Log::Info(std::string("Rewarded video closed, finished: ") + (finished ? "true" : "false"));
+    // A finished video has restored the sound already; a skipped one must not leave the game silent.
+    if (!finished)
+        RestoreVolume();
 }
 
 void AdNetworkHelper::OnRewardedVideoFinished(double, const std::string &) {

@@ -18,6 +18,8 @@ public:
     void CacheRewardedVideo();
     bool IsLoaded() const;
     void SetReward();
+    // After a show that failed or a video closed before its end: the sound as the player's setting has it.
+    static void RestoreVolume();
 
     void OnRewardedVideoLoaded(bool isPrecache) override;
     void OnRewardedVideoFailedToLoad() override;

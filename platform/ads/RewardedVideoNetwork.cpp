@@ -4,6 +4,7 @@
 
 #include "ads/RewardedVideoListener.h"
 #include "ads/SimulatedVideoScreen.h"
+#include "backend/Backend.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -123,21 +124,25 @@ bool RewardedVideoNetwork::IsLoaded() {
     return S().state == State::Loaded;
 }
 
-bool RewardedVideoNetwork::Show() {
+namespace {
+// Plays the video of an opened view (or of none, when the ad service could not be reached) for its length,
+// then reports its end to the service before the listener hears of it, so that a reward the listener's
+// owner asks for next finds the completion already recorded.
+void Play(const std::string &viewId, double seconds) {
     NetworkState &s = S();
-    if (s.state != State::Loaded)
-        return false;
-    s.state = State::Showing;
-    ++s.shows;
     if (!Application::isHeadless)
-        s.screen = SimulatedVideoScreen::Open(static_cast<float>(s.behaviour.videoSeconds));
+        s.screen = SimulatedVideoScreen::Open(static_cast<float>(seconds));
     Later(0.0, [] { Notify([](RewardedVideoListener &l) { l.OnRewardedVideoShown(); }); });
-    Later(s.behaviour.videoSeconds, [] {
+    Later(seconds, [viewId] {
         NetworkState &now = S();
-        now.state = State::Idle;
+        now.state = RewardedVideoNetwork::State::Idle;
         if (now.screen)
             Object::Destroy(now.screen.get());
         bool finished = now.behaviour.watchToEnd;
+        if (!viewId.empty())
+            Backend::Client().FinishAdView(viewId, finished, {}, [viewId](const BackendError &e) {
+                Log::Warning("Ad network: the end of view " + viewId + " was not recorded: " + e.message);
+            });
         if (finished) {
             double amount = now.behaviour.rewardAmount;
             std::string name = now.behaviour.rewardName;
@@ -145,8 +150,34 @@ bool RewardedVideoNetwork::Show() {
         }
         Notify([finished](RewardedVideoListener &l) { l.OnRewardedVideoClosed(finished); });
         if (now.autoCache)
-            Cache();
+            RewardedVideoNetwork::Cache();
     });
+}
+} // namespace
+
+bool RewardedVideoNetwork::Show(const std::string &placement) {
+    NetworkState &s = S();
+    if (s.state != State::Loaded)
+        return false;
+    s.state = State::Showing;
+    ++s.shows;
+    if (!Backend::Client().IsLoggedIn()) {
+        // Nobody to open a view for: the video plays, but no reward it leads to can be verified.
+        Play("", s.behaviour.videoSeconds);
+        return true;
+    }
+    int generation = s.generation;
+    Backend::Client().OpenAdView(
+        placement,
+        [generation](const AdView &view) {
+            if (S().generation == generation)
+                Play(view.viewId, view.seconds);
+        },
+        [generation, placement](const BackendError &e) {
+            Log::Warning("Ad network: no view of \"" + placement + "\" was opened: " + e.message);
+            if (S().generation == generation)
+                Play("", S().behaviour.videoSeconds);
+        });
     return true;
 }
 

@@ -16,8 +16,10 @@ struct SimulatedAdBehaviour {
     std::string rewardName = "reward";
 };
 
-// The rewarded-video ad network. Nothing leaves the machine: a load finds a video after
-// `loadSeconds`, a shown video runs `videoSeconds` of unscaled game time and then reports its end.
+// The rewarded-video ad network. A load finds a video after `loadSeconds`. A show opens a view of its
+// placement with the ad service beside the backend (when logged in), plays the video for the length the
+// service gives (`videoSeconds` when there is no view) and reports its end to the service, which records a
+// completion that the backend's reward functions check; then the listener hears of it.
 // The notifications reach the listener on the game thread through MainThreadQueue, and are dropped when
 // the listener's guard has died. Game thread only.
 class RewardedVideoNetwork {
@@ -35,7 +37,7 @@ public:
     static void Cache();
     static bool IsLoaded();
     // False when no video is loaded; nothing is reported then.
-    static bool Show();
+    static bool Show(const std::string &placement = "");
 
     static bool IsValidAppKey(const std::string &appKey);
     static bool IsInitialized();

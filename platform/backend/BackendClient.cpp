@@ -264,3 +264,22 @@ void BackendClient::ExecuteFunction(const std::string &name, const json &argumen
         },
         std::move(onSuccess), std::move(onError), std::move(guard));
 }
+
+void BackendClient::OpenAdView(const std::string &placement, Success<AdView> onSuccess, Failure onError,
+                               LifeGuard guard) {
+    Request<AdView>(
+        Op::OpenAdView, {{"placement", placement}},
+        [](const json &data) {
+            return AdView{data.at("viewId").get<std::string>(), data.at("placement").get<std::string>(),
+                          data.at("seconds").get<double>()};
+        },
+        std::move(onSuccess), std::move(onError), std::move(guard));
+}
+
+void BackendClient::FinishAdView(const std::string &viewId, bool watched, Success<bool> onSuccess, Failure onError,
+                                 LifeGuard guard) {
+    Request<bool>(
+        Op::FinishAdView, {{"viewId", viewId}, {"watched", watched}},
+        [](const json &data) { return data.at("completed").get<bool>(); }, std::move(onSuccess), std::move(onError),
+        std::move(guard));
+}

@@ -66,8 +66,17 @@ public:
     void ExecuteFunction(const std::string &name, const nlohmann::json &arguments, Success<FunctionResult> onSuccess,
                          Failure onError, LifeGuard guard = {});
 
+    // The ad service beside the backend: a rewarded video's show opens a view of the placement, and its end
+    // (watched) or early close (not watched) finishes it; a watched view completes when its length has
+    // passed on the service's clock, which the reward functions then check. The answer says whether it did.
+    void OpenAdView(const std::string &placement, Success<AdView> onSuccess, Failure onError, LifeGuard guard = {});
+    void FinishAdView(const std::string &viewId, bool watched, Success<bool> onSuccess, Failure onError,
+                      LifeGuard guard = {});
+
     bool IsLoggedIn() const;
     std::string PlayerId() const;
+    // The session ticket of the last login; empty before it. The relay client presents it to the relay.
+    std::string Ticket() const;
 
 protected:
     // Called once per request, on any thread, with the reply object's text (BackendProtocol.h).
@@ -87,7 +96,6 @@ private:
                  LifeGuard guard);
     void Request(std::string_view operation, const nlohmann::json &body, Done onSuccess, Failure onError,
                  LifeGuard guard);
-    std::string Ticket() const;
 
     mutable std::mutex sessionMutex;
     std::string ticket;

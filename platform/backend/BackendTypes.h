@@ -79,3 +79,10 @@ struct FunctionResult {
     nlohmann::json result; // a JSON object; "messageValue" tells the outcome
     std::vector<std::string> logs;
 };
+
+// A rewarded video's view as the ad service opened it.
+struct AdView {
+    std::string viewId;
+    std::string placement;
+    double seconds = 0; // how long the video runs
+};

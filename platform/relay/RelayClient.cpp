@@ -179,7 +179,7 @@ void RelayClient::SetMessageQueueRunning(bool running) {
 void RelayClient::Apply(const Event &event) {
     switch (event.kind) {
     case EventKind::Opened:
-        Send(wire::Hello{gameVersion, clock()});
+        Send(wire::Hello{gameVersion, clock(), ticketProvider ? ticketProvider() : std::string()});
         return;
     case EventKind::Failed:
         Log::Warning("Relay: connection failed: " + event.cause);
@@ -234,6 +234,15 @@ void RelayClient::OnMessage(const wire::Welcome &m, double arrivedAt) {
 
 void RelayClient::OnMessage(const wire::Error &m, double) {
     Log::Warning("Relay: request refused: " + m.message);
+    if (static_cast<wire::Request>(m.request) == wire::Request::Hello) {
+        // The relay turned the connection down (no valid session): it hangs up, as a failed connect.
+        if (state != State::Connecting)
+            return;
+        CloseLink();
+        std::string cause = "refused by the relay: " + m.message;
+        Notify([&](RelayListener &l) { l.OnFailedToConnectToRelay(cause); });
+        return;
+    }
     if (state == State::Joining)
         state = State::Connected;
     switch (static_cast<wire::Request>(m.request)) {

@@ -25,6 +25,7 @@ public:
     using Clock = std::function<double()>;
     using TransportFactory = std::function<std::unique_ptr<wire::ClientTransport>()>;
     using LevelLoader = std::function<void(const std::string &scene)>;
+    using TicketProvider = std::function<std::string()>;
 
     // Reserved room property naming the scene the first player loaded.
     static constexpr const char *sceneKey = "#scene";
@@ -39,6 +40,9 @@ public:
 
     // Connection.
     void SetTransportFactory(TransportFactory factory);
+    // The backend session ticket that each connection presents, so the relay knows whose account a member is;
+    // asked anew on every connect. Without a provider the client connects anonymously.
+    void SetTicketProvider(TicketProvider provider) { ticketProvider = std::move(provider); }
     bool Connect(const std::string &gameVersion);
     // Leaves the room at once (OnLeftRoom before returning), then closes the link.
     void Disconnect();
@@ -195,6 +199,7 @@ private:
 
     Clock clock;
     TransportFactory transportFactory;
+    TicketProvider ticketProvider;
     std::unique_ptr<wire::ClientTransport> link;
     std::shared_ptr<Inbox> inbox;
     std::shared_ptr<int> aliveToken;

@@ -31,6 +31,9 @@ inline constexpr std::string_view GetTitleData = "GetTitleData";
 inline constexpr std::string_view GetTitleNews = "GetTitleNews";
 inline constexpr std::string_view GetServerTime = "GetServerTime";
 inline constexpr std::string_view ExecuteFunction = "ExecuteFunction";
+// The rewarded-video service beside the backend: a show opens a view, its end (or skip) finishes it.
+inline constexpr std::string_view OpenAdView = "OpenAdView";
+inline constexpr std::string_view FinishAdView = "FinishAdView";
 } // namespace Op
 
 // Error codes. 1002 and 1058 are the ones the game reacts to; codes below 1000 come from the client side.

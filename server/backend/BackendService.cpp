@@ -10,6 +10,7 @@
 #include "SqliteTransaction.h"
 #include "engine/Log.h"
 #include "functions/ServerFunctions.h"
+#include "server/ads/AdService.h"
 
 using nlohmann::json;
 using namespace BackendProtocol;
@@ -120,7 +121,7 @@ constexpr int MaxNesting = 32;
 
 BackendService::BackendService(BackendServiceOptions options)
     : clock(options.clock ? std::move(options.clock) : SystemNow), store(options.databasePath),
-      sessions(options.ticketLifetimeSeconds) {
+      sessions(options.ticketLifetimeSeconds), services{options.battleLedger, options.adService, options.random} {
     if (!options.seedDirectory.empty())
         BackendSeed::LoadIfEmpty(store, options.seedDirectory);
     if (options.registerGameFunctions) {
@@ -201,7 +202,8 @@ nlohmann::json BackendService::Dispatch(std::string_view operation, std::string_
         Op::UpdateDisplayName,     Op::GetUserData,      Op::GetOtherUserData, Op::UpdateUserData,
         Op::GetStatistics,         Op::UpdateStatistics, Op::GetLeaderboard,   Op::GetLeaderboardAroundPlayer,
         Op::GetPlayerCombinedInfo, Op::GetUserInventory, Op::GetCatalogItems,  Op::GetTitleData,
-        Op::GetTitleNews,          Op::GetServerTime,    Op::ExecuteFunction};
+        Op::GetTitleNews,          Op::GetServerTime,    Op::ExecuteFunction,  Op::OpenAdView,
+        Op::FinishAdView};
     if (std::find(std::begin(known), std::end(known), operation) == std::end(known))
         throw RequestError{UnknownOperation, "unknown operation '" + std::string(operation.substr(0, 64)) + "'"};
     AccountRecord caller = Authenticate(ticket, now);
@@ -216,7 +218,7 @@ nlohmann::json BackendService::Dispatch(std::string_view operation, std::string_
     if (operation == Op::GetStatistics)
         return GetStatistics(caller, request);
     if (operation == Op::UpdateStatistics)
-        return UpdateStatistics(caller, request);
+        return UpdateStatistics(caller, request, now);
     if (operation == Op::GetLeaderboard)
         return GetLeaderboard(request);
     if (operation == Op::GetLeaderboardAroundPlayer)
@@ -233,6 +235,10 @@ nlohmann::json BackendService::Dispatch(std::string_view operation, std::string_
         return GetTitleNews(request);
     if (operation == Op::GetServerTime)
         return {{"time", now}};
+    if (operation == Op::OpenAdView)
+        return OpenAdView(caller, request);
+    if (operation == Op::FinishAdView)
+        return FinishAdView(caller, request);
     return ExecuteFunction(caller, request, now);
 }
 
@@ -347,15 +353,7 @@ nlohmann::json BackendService::UpdateUserData(const AccountRecord &caller, const
     for (const auto &[key, value] : data.items())
         values[key] = value.get<std::string>();
     SqliteTransaction transaction(store.Database());
-    if (!functions.WriteChecks().empty()) {
-        ServerFunctionContext context(store, caller, now);
-        try {
-            for (const auto &check : functions.WriteChecks())
-                check(context, values);
-        } catch (const FunctionArgumentError &e) {
-            Invalid(e.what());
-        }
-    }
+    RunWriteChecks(functions.WriteChecks(), caller, now, values);
     for (const auto &[key, value] : values)
         store.SetUserData(caller.seq, key, value, isPublic, now);
     transaction.Commit();
@@ -366,7 +364,7 @@ nlohmann::json BackendService::GetStatistics(const AccountRecord &caller, const 
     return {{"statistics", StatisticsJson(store.Statistics(caller.seq, TextList(request, "names")))}};
 }
 
-nlohmann::json BackendService::UpdateStatistics(const AccountRecord &caller, const json &request) {
+nlohmann::json BackendService::UpdateStatistics(const AccountRecord &caller, const json &request, int64_t now) {
     const json &list = Field(request, "statistics");
     if (!list.is_array() || list.empty() || list.size() > MaxKeysPerRequest)
         Invalid("field 'statistics' must be a list of 1 to " + std::to_string(MaxKeysPerRequest) + " entries");
@@ -378,6 +376,7 @@ nlohmann::json BackendService::UpdateStatistics(const AccountRecord &caller, con
                             static_cast<int>(Integer(entry, "value", INT32_MIN, INT32_MAX, std::nullopt)));
     }
     SqliteTransaction transaction(store.Database());
+    RunWriteChecks(functions.StatisticsWriteChecks(), caller, now, values);
     for (const auto &[name, value] : values)
         store.SetStatistic(caller.seq, name, value);
     transaction.Commit();
@@ -471,7 +470,7 @@ nlohmann::json BackendService::ExecuteFunction(const AccountRecord &caller, cons
         FunctionArgs args(std::move(arguments));
         SqliteTransaction transaction(store.Database());
         store.Database().Execute("SAVEPOINT call");
-        ServerFunctionContext context(store, caller, now);
+        ServerFunctionContext context(store, caller, now, &services);
         json result = (*function)(context, args);
         if (!result.is_object())
             throw std::logic_error("the function answered no JSON object");
@@ -503,4 +502,43 @@ nlohmann::json BackendService::ExecuteFunction(const AccountRecord &caller, cons
     store.RecordEvent(caller.seq, name, recorded, "error: " + failure.message, now);
     transaction.Commit();
     throw failure;
+}
+
+// A refusing check answers InvalidRequest; the caller's transaction then stores nothing.
+template <class Checks, class Values>
+void BackendService::RunWriteChecks(const Checks &checks, const AccountRecord &caller, int64_t now, Values &values) {
+    if (checks.empty())
+        return;
+    ServerFunctionContext context(store, caller, now, &services);
+    try {
+        for (const auto &check : checks)
+            check(context, values);
+    } catch (const FunctionArgumentError &e) {
+        Invalid(e.what());
+    }
+}
+
+nlohmann::json BackendService::OpenAdView(const AccountRecord &caller, const json &request) {
+    if (!services.adService)
+        throw RequestError{ServiceUnavailable, "no rewarded-video service runs beside this backend"};
+    std::string placement = Text(request, "placement", MaxKeyLength);
+    std::optional<AdService::View> view = services.adService->OpenView(caller.playerId, placement);
+    if (!view)
+        Invalid("no videos are served for the placement '" + placement + "'");
+    return {{"viewId", view->id}, {"placement", view->placement}, {"seconds", view->seconds}};
+}
+
+nlohmann::json BackendService::FinishAdView(const AccountRecord &caller, const json &request) {
+    if (!services.adService)
+        throw RequestError{ServiceUnavailable, "no rewarded-video service runs beside this backend"};
+    std::string viewId = Text(request, "viewId", AdService::MaxViewIdLength);
+    auto watched = request.find("watched");
+    if (watched == request.end() || !watched->is_boolean())
+        Invalid("field 'watched' must be true or false");
+    AdService::Finish finish = services.adService->FinishView(caller.playerId, viewId, watched->get<bool>());
+    static const char *const names[] = {"completed", "tooEarly", "skipped", "unknown"};
+    std::string outcome = names[static_cast<int>(finish)];
+    if (finish == AdService::Finish::TooEarly || finish == AdService::Finish::Unknown)
+        Log::Warning("Backend: rewarded video " + viewId.substr(0, 64) + " of " + caller.playerId + ": " + outcome);
+    return {{"completed", finish == AdService::Finish::Completed}, {"outcome", outcome}};
 }

@@ -22,6 +22,14 @@ struct BackendServiceOptions {
     int64_t ticketLifetimeSeconds = 24 * 60 * 60;
     // Registers the game's server-side functions (RegisterServerFunctions); tests may start without them.
     bool registerGameFunctions = true;
+    // The relay's record of battle rooms, which battle results are checked against; without it no battle
+    // result is paid.
+    std::shared_ptr<const BattleLedger> battleLedger = nullptr;
+    // The rewarded-video service whose completed views pay the video rewards; without it none is paid and
+    // the ad operations answer ServiceUnavailable.
+    std::shared_ptr<AdService> adService = nullptr;
+    // The functions' random draws (tests fix them); the system's random source when unset.
+    std::function<uint64_t()> random = {};
 };
 
 // The game-backend service behind both transports. Handle takes one request (operation, session ticket,
@@ -64,7 +72,7 @@ private:
     nlohmann::json UpdateUserData(const AccountRecord &caller, const nlohmann::json &request, int64_t now);
     static std::optional<std::set<std::string>> LoadClientWritableKeys(const std::string &directory);
     nlohmann::json GetStatistics(const AccountRecord &caller, const nlohmann::json &request);
-    nlohmann::json UpdateStatistics(const AccountRecord &caller, const nlohmann::json &request);
+    nlohmann::json UpdateStatistics(const AccountRecord &caller, const nlohmann::json &request, int64_t now);
     nlohmann::json GetLeaderboard(const nlohmann::json &request);
     nlohmann::json GetLeaderboardAroundPlayer(const AccountRecord &caller, const nlohmann::json &request);
     nlohmann::json GetPlayerCombinedInfo(const AccountRecord &caller, const nlohmann::json &request);
@@ -73,6 +81,11 @@ private:
     nlohmann::json GetTitleData(const nlohmann::json &request);
     nlohmann::json GetTitleNews(const nlohmann::json &request);
     nlohmann::json ExecuteFunction(const AccountRecord &caller, const nlohmann::json &request, int64_t now);
+    // Runs the registry's checks of a client's direct write inside the caller's transaction.
+    template <class Checks, class Values>
+    void RunWriteChecks(const Checks &checks, const AccountRecord &caller, int64_t now, Values &values);
+    nlohmann::json OpenAdView(const AccountRecord &caller, const nlohmann::json &request);
+    nlohmann::json FinishAdView(const AccountRecord &caller, const nlohmann::json &request);
     AccountRecord OtherPlayer(const nlohmann::json &request);
     nlohmann::json UserDataJson(const std::map<std::string, UserDataRecord> &data);
 
@@ -81,5 +94,6 @@ private:
     BackendStore store;
     SessionTable sessions;
     ServerFunctionRegistry functions;
+    ServerFunctionServices services;
     std::optional<std::set<std::string>> clientWritableKeys;
 };

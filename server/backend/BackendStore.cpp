@@ -18,6 +18,9 @@ std::string NameList(const std::vector<std::string> &names) {
 
 BackendStore::BackendStore(const std::string &path) : db(path) {
     BackendSchema::Migrate(db);
+    // Beside the versioned schema: a table that older stores gain on their next start.
+    db.Execute("CREATE TABLE IF NOT EXISTS battle_room_counters (room TEXT NOT NULL, key TEXT NOT NULL, "
+               "value INTEGER NOT NULL, PRIMARY KEY (room, key)) WITHOUT ROWID");
 }
 
 std::optional<AccountRecord> BackendStore::ReadAccount(SqliteStatement &statement) {
@@ -302,4 +305,15 @@ bool BackendStore::TitleEmpty() {
     auto statement = db.Query("SELECT (SELECT COUNT(*) FROM title_data) + (SELECT COUNT(*) FROM catalog_items)");
     statement.Step();
     return statement.Int(0) == 0;
+}
+
+int64_t BackendStore::RoomCounter(const std::string &room, const std::string &key) {
+    auto statement = db.Query("SELECT value FROM battle_room_counters WHERE room = ? AND key = ?", room, key);
+    return statement.Step() ? statement.Int(0) : 0;
+}
+
+void BackendStore::AddRoomCounter(const std::string &room, const std::string &key, int64_t delta) {
+    db.Run("INSERT INTO battle_room_counters (room, key, value) VALUES (?, ?, ?) "
+           "ON CONFLICT (room, key) DO UPDATE SET value = value + excluded.value",
+           room, key, delta);
 }

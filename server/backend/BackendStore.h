@@ -109,6 +109,10 @@ public:
     // True while the store holds no title data and no catalog: the seed has not been loaded.
     bool TitleEmpty();
 
+    // Counters kept per battle room (by the relay's room name) for every player of the room; 0 when unset.
+    int64_t RoomCounter(const std::string &room, const std::string &key);
+    void AddRoomCounter(const std::string &room, const std::string &key, int64_t delta);
+
 private:
     std::optional<AccountRecord> ReadAccount(SqliteStatement &statement);
     std::map<std::string, std::string> ItemData(int64_t itemSeq);

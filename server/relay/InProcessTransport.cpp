@@ -10,6 +10,12 @@ public:
         if (events.message)
             events.message(*payload);
     }
+    void Close() override {
+        std::lock_guard lock(mutex);
+        if (events.closed)
+            events.closed("closed by the server");
+        events = {};
+    }
     void Detach() {
         std::lock_guard lock(mutex);
         events = {};
@@ -37,6 +43,7 @@ void InProcessTransport::Close() {
     if (!peer)
         return;
     sink->Detach();
+    // When the server let the peer go first, it has forgotten it and this changes nothing.
     server->Disconnect(peer);
     peer = 0;
 }

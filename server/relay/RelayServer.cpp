@@ -22,6 +22,12 @@ RelayServer::RelayServer(Clock clock, std::string region) : clock(std::move(cloc
         };
     }
     log = [](const std::string &line) { std::fprintf(stderr, "[relay] %s\n", line.c_str()); };
+    ledger = std::make_shared<RelayBattleLedger>(this->clock);
+}
+
+void RelayServer::SetAuthenticator(Authenticator check) {
+    std::lock_guard lock(mutex);
+    authenticator = std::move(check);
 }
 
 double RelayServer::Now() const {
@@ -68,12 +74,16 @@ void RelayServer::Disconnect(PeerId id) {
 }
 
 void RelayServer::Receive(PeerId id, const uint8_t *data, size_t size) {
+    std::string error;
+    auto message = wire::Protocol::Decode(data, size, error);
+    if (message && std::holds_alternative<wire::Hello>(*message)) {
+        Greet(id, std::get<wire::Hello>(*message));
+        return;
+    }
     std::lock_guard lock(mutex);
     auto it = peers.find(id);
     if (it == peers.end())
         return;
-    std::string error;
-    auto message = wire::Protocol::Decode(data, size, error);
     if (!message) {
         Reject(id, "undecodable message: " + error);
         return;
@@ -90,11 +100,36 @@ template <class T> void RelayServer::Handle(Peer &, PeerId id, const T &) {
     Reject(id, std::string("a client may not send ") + wire::Protocol::Name(wire::Message(T{})));
 }
 
-void RelayServer::Handle(Peer &peer, PeerId id, const wire::Hello &m) {
+void RelayServer::Greet(PeerId id, const wire::Hello &m) {
+    Authenticator check;
+    {
+        std::lock_guard lock(mutex);
+        check = authenticator;
+    }
+    // The backend's lookup may take a while: no relay lock is held during it.
+    std::optional<std::string> playerId;
+    if (check)
+        playerId = check(m.ticket);
+    std::lock_guard lock(mutex);
+    auto it = peers.find(id);
+    if (it == peers.end())
+        return;
+    Peer &peer = it->second;
     if (peer.greeted) {
         Reject(id, "second Hello");
         return;
     }
+    if (check && !playerId) {
+        Reject(id, "Hello without a valid session ticket");
+        Refuse(peer, wire::Request::Hello, wire::ErrorCode::NotAuthenticated, "the session ticket is not valid");
+        Drop(id);
+        return;
+    }
+    peer.playerId = playerId.value_or("");
+    Handle(peer, id, m);
+}
+
+void RelayServer::Handle(Peer &peer, PeerId, const wire::Hello &m) {
     peer.greeted = true;
     peer.version = m.version;
     Send(peer, wire::Welcome{m.clientTime, clock(), region});
@@ -132,6 +167,9 @@ void RelayServer::Handle(Peer &peer, PeerId id, const wire::CreateRoom &m) {
         if (!value.IsNull())
             room.properties[key] = value;
     room.lobbyKeys = m.lobbyKeys;
+    room.record = ledger->Open(room.name, room.maxPlayers, room.properties);
+    if (!room.isOpen)
+        ledger->FlagsChanged(room.record, room.isOpen, room.maxPlayers);
     Enter(peer, id, room, m.nickName, m.playerProperties);
 }
 
@@ -162,6 +200,7 @@ void RelayServer::Enter(Peer &peer, PeerId id, ServerRoom &room, const std::stri
         room.masterActor = actor;
     peer.room = &room;
     peer.actor = actor;
+    ledger->Joined(room.record, peer.playerId, actor, seat.properties);
     wire::Joined joined = room.Snapshot(actor, clock());
     joined.viewBlockFirst = room.AllocateViewBlock(actor);
     joined.viewBlockCount = ServerRoom::viewBlockSize;
@@ -201,9 +240,11 @@ void RelayServer::Leave(Peer &peer) {
         }
     }
     room->seats.erase(actor);
+    ledger->Left(room->record, actor);
     peer.room = nullptr;
     peer.actor = 0;
     if (room->seats.empty()) {
+        ledger->Ended(room->record);
         auto &list = RoomsOf(peer.version);
         list.remove_if([room](const ServerRoom &r) { return &r == room; });
     }
@@ -238,6 +279,7 @@ void RelayServer::Handle(Peer &peer, PeerId id, const wire::SetProperties &m) {
         else
             (*target)[key] = value;
     }
+    ledger->PropertiesWritten(room->record, m.actor, m.changes);
     Broadcast(*room, wire::PropertiesChanged{m.actor, peer.actor, m.changes}, peer.actor);
 }
 
@@ -269,6 +311,7 @@ void RelayServer::Handle(Peer &peer, PeerId id, const wire::AddInt &m) {
                                       std::numeric_limits<int32_t>::max());
     wire::Value result(static_cast<int32_t>(sum));
     (*target)[m.key] = result;
+    ledger->PropertiesWritten(room->record, m.actor, {{m.key, result}});
     Broadcast(*room, wire::PropertiesChanged{m.actor, peer.actor, {{m.key, result}}}, 0);
 }
 
@@ -281,6 +324,7 @@ void RelayServer::Handle(Peer &peer, PeerId id, const wire::SetRoomFlags &m) {
     room->isOpen = m.isOpen;
     room->isVisible = m.isVisible;
     room->maxPlayers = m.maxPlayers;
+    ledger->FlagsChanged(room->record, m.isOpen, m.maxPlayers);
     Broadcast(*room, wire::RoomFlags{m.isOpen, m.isVisible, m.maxPlayers}, peer.actor);
 }
 
@@ -322,6 +366,7 @@ void RelayServer::Handle(Peer &peer, PeerId id, const wire::Instantiate &m) {
                                 m.position, m.rotation,     m.group,
                                 m.data};
     room->objects.push_back(created);
+    ledger->ObjectCreated(room->record, m.templateName);
     Broadcast(*room, created, peer.actor);
 }
 
@@ -384,6 +429,15 @@ void RelayServer::ReportBadInput(const std::string &why) {
 void RelayServer::Reject(PeerId id, const std::string &why) {
     ++rejected;
     log("rejected from peer " + std::to_string(id) + ": " + why);
+}
+
+void RelayServer::Drop(PeerId id) {
+    auto it = peers.find(id);
+    if (it == peers.end())
+        return;
+    Leave(it->second);
+    it->second.sink->Close();
+    peers.erase(it);
 }
 
 void RelayServer::Refuse(Peer &peer, wire::Request request, wire::ErrorCode code, const std::string &why) {

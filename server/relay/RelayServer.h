@@ -5,10 +5,12 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
 #include "PeerSink.h"
+#include "RelayBattleLedger.h"
 #include "ServerRoom.h"
 #include "relay/wire/Protocol.h"
 
@@ -20,6 +22,8 @@ public:
     using PeerId = uint64_t;
     using Clock = std::function<double()>;
     using LogSink = std::function<void(const std::string &)>;
+    // The backend account of a session ticket, or nothing when the ticket is not valid.
+    using Authenticator = std::function<std::optional<std::string>(const std::string &ticket)>;
 
     // clock: the server's monotonic time in seconds; by default steady time starting at 1 s, so a
     // synced time is never near 0.
@@ -32,6 +36,11 @@ public:
     void Disconnect(PeerId peer);
 
     double Now() const;
+    // With an authenticator every Hello must carry a valid session ticket and each member is known by its
+    // backend account; without one (relay-only tests and benchmarks) members are anonymous. Set before serving.
+    void SetAuthenticator(Authenticator authenticator);
+    // The record of battle rooms, for the backend.
+    std::shared_ptr<const BattleLedger> Ledger() const { return ledger; }
     // Rejected messages go here (default: standard error).
     void SetLog(LogSink sink);
     // For transports: logs bad input they found (a framing error) and counts it as rejected.
@@ -46,10 +55,12 @@ private:
         std::shared_ptr<PeerSink> sink;
         bool greeted = false;
         std::string version;
+        std::string playerId; // empty: anonymous
         ServerRoom *room = nullptr;
         int32_t actor = 0;
     };
 
+    void Greet(PeerId id, const wire::Hello &m);
     void Handle(Peer &peer, PeerId id, const wire::Hello &m);
     void Handle(Peer &peer, PeerId id, const wire::CreateRoom &m);
     void Handle(Peer &peer, PeerId id, const wire::JoinRandom &m);
@@ -69,6 +80,8 @@ private:
     void Enter(Peer &peer, PeerId id, ServerRoom &room, const std::string &nickName, const wire::PropertyMap &props);
     void Leave(Peer &peer);
     void Reject(PeerId id, const std::string &why);
+    // Ends the peer's connection from the server's side; it leaves its room at once.
+    void Drop(PeerId id);
     // A reply for a refused request that the client reports to the game.
     void Refuse(Peer &peer, wire::Request request, wire::ErrorCode code, const std::string &why);
     void Send(Peer &peer, const wire::Message &message);
@@ -78,6 +91,8 @@ private:
 
     Clock clock;
     std::string region;
+    Authenticator authenticator;
+    std::shared_ptr<RelayBattleLedger> ledger;
     LogSink log;
     mutable std::mutex mutex;
     std::unordered_map<PeerId, Peer> peers;

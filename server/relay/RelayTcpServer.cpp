@@ -32,7 +32,20 @@ public:
         asio::post(socket.get_executor(), [self = shared_from_this()] { self->Flush(); });
     }
 
-    void Close() {
+    // The server let this peer go: send what is queued, then hang up.
+    void Close() override {
+        std::lock_guard lock(mutex);
+        if (closed || closing)
+            return;
+        closing = true;
+        if (writing)
+            return; // the write in flight finishes the queue and then drops
+        writing = true;
+        asio::post(socket.get_executor(), [self = shared_from_this()] { self->Flush(); });
+    }
+
+    // The server is stopping: hang up now.
+    void Shutdown() {
         asio::post(socket.get_executor(), [self = shared_from_this()] { self->Drop(); });
     }
 
@@ -53,11 +66,16 @@ private:
     }
 
     void Flush() {
+        bool hangUp = false;
         {
             std::lock_guard lock(mutex);
-            if (closed || queue.empty()) {
-                writing = false;
+            if (closed)
                 return;
+            if (queue.empty()) {
+                writing = false;
+                if (!closing)
+                    return;
+                hangUp = true;
             }
             out.clear();
             for (const auto &payload : queue) {
@@ -68,6 +86,8 @@ private:
             }
             queue.clear();
         }
+        if (hangUp)
+            return Drop();
         asio::async_write(socket, asio::buffer(out), [self = shared_from_this()](asio::error_code ec, size_t) {
             if (ec)
                 return self->Drop();
@@ -96,6 +116,7 @@ private:
     std::deque<std::shared_ptr<const std::vector<uint8_t>>> queue;
     std::vector<uint8_t> out;
     bool writing = false;
+    bool closing = false;
     bool closed = false;
     std::array<uint8_t, 65536> buffer{};
     wire::FrameDecoder decoder;
@@ -146,7 +167,7 @@ public:
             std::lock_guard lock(mutex);
             for (auto &weak : sessions)
                 if (auto session = weak.lock())
-                    session->Close();
+                    session->Shutdown();
             sessions.clear();
         });
         work.reset();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "RelayBattleLedger.h"
 #include "relay/wire/Protocol.h"
 
 // One player's seat in a room on the server.
@@ -32,6 +33,7 @@ public:
     int32_t nextActor = 1;
     int32_t nextViewBlock = 1;
     std::vector<wire::ObjectCreated> objects;
+    RelayBattleLedger::RoomHandle record;
 
     bool IsFull() const { return maxPlayers != 0 && seats.size() >= maxPlayers; }
     // Open, visible, not full, the same size when one is asked for, and every expected key is

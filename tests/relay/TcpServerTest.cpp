@@ -49,6 +49,8 @@ struct Inbox : PeerSink {
         std::string error;
         messages.push_back(*wire::Protocol::Decode(*payload, error));
     }
+    void Close() override { closed = true; }
+    bool closed = false;
     template <class T> int Count() const {
         return static_cast<int>(std::count_if(messages.begin(), messages.end(),
                                               [](const auto &m) { return std::holds_alternative<T>(m); }));
@@ -66,7 +68,7 @@ TEST(RelayTcpServer, BadFramesDropOnlyTheirConnectionAndRoomsRunOn) {
     ASSERT_TRUE(relay.Connect(b));
     ASSERT_TRUE(relay.JoinRandom(b));
 
-    auto hello = wire::Protocol::Encode(wire::Hello{"1.0", 0});
+    auto hello = wire::Protocol::Encode(wire::Hello{"1.0", 0, ""});
     auto truncatedHello = Header(uint32_t(hello.size()));
     truncatedHello.insert(truncatedHello.end(), hello.begin(), hello.begin() + 3);
     struct Case {
@@ -98,7 +100,7 @@ TEST(RelayTcpServer, BadFramesDropOnlyTheirConnectionAndRoomsRunOn) {
         size_t rejectedBefore = relay.server->Rejected();
         peer.Write(c.bytes);
         // A Hello after the bad bytes shows whether the connection is still served.
-        peer.Send(wire::Hello{"1.0", 0});
+        peer.Send(wire::Hello{"1.0", 0, ""});
         auto reply = peer.Receive();
         EXPECT_EQ(!reply.has_value(), c.dropped) << c.name;
         if (reply) {
@@ -125,7 +127,7 @@ TEST(RelayTcpServer, DroppedConnectionCountsAsLeaving) {
     ASSERT_TRUE(relay.CreateRoom(a));
     {
         RawPeer peer(relay.tcp->Port());
-        peer.Send(wire::Hello{RelayHarness::version, 0});
+        peer.Send(wire::Hello{RelayHarness::version, 0, ""});
         peer.Send(wire::JoinRandom{});
         ASSERT_TRUE(peer.Receive()); // Welcome
         ASSERT_TRUE(peer.Receive()); // Joined
@@ -146,8 +148,8 @@ TEST(RelayServerInput, RefusedMessagesAreLoggedAndChangeNothing) {
         auto bytes = wire::Protocol::Encode(m);
         server.Receive(id, bytes.data(), bytes.size());
     };
-    send(ida, wire::Hello{"v", 0});
-    send(idb, wire::Hello{"v", 0});
+    send(ida, wire::Hello{"v", 0, ""});
+    send(idb, wire::Hello{"v", 0, ""});
     send(ida, wire::CreateRoom{"", true, true, 4, {{"Turns", Value(3)}}, {}, "a", {}});
     send(idb, wire::JoinRandom{});
     auto joinedA = std::get<wire::Joined>(a->messages.at(1));

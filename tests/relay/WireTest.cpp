@@ -68,7 +68,7 @@ TEST(WireDecoder, EveryTruncationOfAValidMessageIsRefused) {
 }
 
 TEST(WireDecoder, GarbageIsRefusedWithAReason) {
-    auto valid = Protocol::Encode(Hello{"1.0", 2.0});
+    auto valid = Protocol::Encode(Hello{"1.0", 2.0, ""});
     auto withTrailing = valid;
     withTrailing.push_back(0);
     // An Rpc whose argument array claims four billion elements.
@@ -106,8 +106,8 @@ TEST(WireDecoder, GarbageIsRefusedWithAReason) {
 }
 
 TEST(WireFrames, SplitAndJoinedFramesComeOutWhole) {
-    auto a = Protocol::Frame(Protocol::Encode(Hello{"a", 1}));
-    auto b = Protocol::Frame(Protocol::Encode(Hello{"bb", 2}));
+    auto a = Protocol::Frame(Protocol::Encode(Hello{"a", 1, ""}));
+    auto b = Protocol::Frame(Protocol::Encode(Hello{"bb", 2, ""}));
     std::vector<uint8_t> stream = a;
     stream.insert(stream.end(), b.begin(), b.end());
     FrameDecoder decoder;

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 std::optional<Team> BattleRules::TeamsByLivingCounts(int redPlayers, int bluePlayers) {
-    if (redPlayers != 0 && bluePlayers != 0)
+    // A count below 0 (two decrements of one tank) has no tank left either, and never makes its side win.
+    bool redGone = redPlayers <= 0, blueGone = bluePlayers <= 0;
+    if (!redGone && !blueGone)
         return std::nullopt;
-    return redPlayers == 0 ? Team::Blue : Team::Red;
+    return redGone ? Team::Blue : Team::Red;
 }
 
 Team BattleRules::TeamsByDamage(int redTeamDamage, int blueTeamDamage) {

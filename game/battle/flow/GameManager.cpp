@@ -1,6 +1,7 @@
 #include "GameManager.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "BattleRules.h"
 #include "GameMessages.h"
@@ -16,6 +17,7 @@
 #include "game/battle/combat/PencilManager.h"
 #include "game/battle/combat/StateController.h"
 #include "game/battle/combat/TankController.h"
+#include "game/foundation/AnsweredChanges.h"
 #include "game/foundation/AssetManager.h"
 #include "game/foundation/GameCloudPreference.h"
 #include "game/foundation/SoundManager.h"
@@ -50,6 +52,31 @@ void SendOnce(bool AnalyticsManager::*flag, const char *setting, void (Analytics
 
 std::string FunctionMessage(const FunctionResult &result) {
     return result.result.is_object() ? result.result.value("messageValue", std::string()) : std::string();
+}
+
+// An integer member of a server answer, when it holds one.
+std::optional<int> AnswerInt(const FunctionResult &result, const char *name) {
+    if (!result.result.is_object())
+        return std::nullopt;
+    auto found = result.result.find(name);
+    if (found == result.result.end() || !found->is_number_integer())
+        return std::nullopt;
+    return found->get<int>();
+}
+
+// The statistics as the server counted the result; the local arithmetic only when an answer lacks them.
+void ApplyResult(const FunctionResult &result, const std::string &outcome, int localDamage) {
+    std::optional<int> damage = AnswerInt(result, "AmountDamage");
+    StaticVariables::AmountDamage = damage ? *damage : StaticVariables::AmountDamage + localDamage;
+    std::optional<int> wins = AnswerInt(result, "Wins"), losses = AnswerInt(result, "Losses");
+    if (wins && losses) {
+        StaticVariables::Wins = *wins;
+        StaticVariables::Losses = *losses;
+    } else if (outcome == "win") {
+        ++StaticVariables::Wins;
+    } else if (outcome == "loss") {
+        ++StaticVariables::Losses;
+    }
 }
 } // namespace
 
@@ -619,8 +646,12 @@ std::string GameManager::ModeTypeText() const {
 
 void GameManager::SavePlayerStats(bool onRoundEnd) {
     Log::Info(std::string("Try to save OnRoundEnd: ") + (onRoundEnd ? "True" : "False"));
-    if (onSavingStats)
+    if (onSavingStats) {
+        // Dropping the end's save would leave the server with the death's "none" and no outcome.
+        if (onRoundEnd && !savedStats)
+            pendingEndSave = true;
         return;
+    }
     std::string outcome = "none";
     onSavingStats = true;
     if (gmType == GameModeType::DM) {
@@ -653,23 +684,26 @@ void GameManager::SendFinishRound(const std::string &outcome) {
     Backend::Client().ExecuteFunction(
         "FinishRound", args,
         [self, outcome](const FunctionResult &result) {
-            Log::Info("FULL RESULT: " + FunctionMessage(result) + " PlayerStats saved in back-end (1)");
-            const wire::PropertyMap &props = Relay::Client().LocalPlayerProperties();
-            auto damage = props.find("DamageAmount");
-            StaticVariables::AmountDamage += damage == props.end() ? 0 : damage->second.Or<int32_t>(0);
-            if (outcome == "win")
-                ++StaticVariables::Wins;
-            else if (outcome == "loss")
-                ++StaticVariables::Losses;
+            std::string message = FunctionMessage(result);
+            Log::Info("FULL RESULT: " + message + " PlayerStats saved in back-end (1)");
+            bool accepted = message == "GOOD";
+            if (accepted) {
+                const wire::PropertyMap &props = Relay::Client().LocalPlayerProperties();
+                auto damage = props.find("DamageAmount");
+                ApplyResult(result, outcome, damage == props.end() ? 0 : damage->second.Or<int32_t>(0));
+            } else {
+                // A refused result counts nothing here either; the end may still save the final one.
+                Log::Warning("The battle result was refused: " + message);
+            }
             if (self) {
-                self->savedStats = true;
-                self->onSavingStats = false;
+                self->savedStats = accepted;
+                self->FinishSave();
             }
         },
         [self](const BackendError &error) {
             Log::Error("Error on SavePlayerStats (1) " + error.message);
             if (self)
-                self->onSavingStats = false;
+                self->FinishSave();
         });
 }
 
@@ -678,19 +712,28 @@ void GameManager::SendUpdateFinishRound(const std::string &outcome) {
     Backend::Client().ExecuteFunction(
         "UpdateFinishRound", nlohmann::json{{"RoundRslt", outcome}},
         [self, outcome](const FunctionResult &result) {
-            Log::Info("FULL RESULT: " + FunctionMessage(result) + " PlayerStats saved in back-end (2)");
-            if (outcome == "win")
-                ++StaticVariables::Wins;
-            else if (outcome == "loss")
-                ++StaticVariables::Losses;
+            std::string message = FunctionMessage(result);
+            Log::Info("FULL RESULT: " + message + " PlayerStats saved in back-end (2)");
+            if (message == "GOOD")
+                ApplyResult(result, outcome, 0);
+            else
+                Log::Warning("The battle outcome was refused: " + message);
             if (self)
-                self->onSavingStats = false;
+                self->FinishSave();
         },
         [self](const BackendError &error) {
             Log::Error("Error on SavePlayerStats (2) " + error.message);
             if (self)
-                self->onSavingStats = false;
+                self->FinishSave();
         });
+}
+
+void GameManager::FinishSave() {
+    onSavingStats = false;
+    if (pendingEndSave) {
+        pendingEndSave = false;
+        SavePlayerStats(true);
+    }
 }
 
 void GameManager::BreakPlayerGun() {
@@ -699,11 +742,15 @@ void GameManager::BreakPlayerGun() {
     Backend::Client().ExecuteFunction(
         "BreakWeapon", nlohmann::json{{"InstanceItemID", weapon}},
         [](const FunctionResult &result) {
-            Log::Info("FULL RESULT: " + FunctionMessage(result) + " GUN DUR was reduced");
+            std::string message = FunctionMessage(result);
+            Log::Info("FULL RESULT: " + message + " GUN DUR was reduced");
+            if (message != "GOOD")
+                return;
+            std::optional<int> answered = AnswerInt(result, "currentDurability");
             for (int slot = 0; slot < StaticVariables::SlotCount; ++slot)
                 if (StaticVariables::UsedGun[slot] == "true") {
                     int &durability = StaticVariables::currentDurability[slot];
-                    durability = std::max(0, durability - 1);
+                    durability = answered ? std::max(0, *answered) : std::max(0, durability - 1);
                     break;
                 }
         },
@@ -714,7 +761,13 @@ void GameManager::GetGoldsInBattle() {
     int golds = GameCloudPreference::instance ? GameCloudPreference::instance->goldsAmount : 0;
     Backend::Client().ExecuteFunction(
         "GetGoldsInBattle", nlohmann::json{{"Golds", golds}},
-        [golds](const FunctionResult &) { StaticVariables::currency_virtual[StaticVariables::GO] += golds; },
+        [](const FunctionResult &result) {
+            // The balance the server holds after the crate; a refused crate changes nothing.
+            if (FunctionMessage(result) == "GOOD")
+                AnsweredChanges::Apply(result.result);
+            else
+                Log::Warning("The crate's gold was refused: " + FunctionMessage(result));
+        },
         [](const BackendError &error) { Log::Error("Error On GetGoldsInBattle " + error.message); });
 }
 

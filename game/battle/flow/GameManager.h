@@ -47,6 +47,9 @@ public:
     int tempState = 0;
     bool savedStats = false;
     bool onSavingStats = false;
+    // The end's save, asked for while the death's save was still under way: sent once that one is answered,
+    // so the battle's outcome is never lost to a slow backend.
+    bool pendingEndSave = false;
     bool playedTimerUp = false;
     std::vector<Ref<SpawnPoint>> allSpawnPoints, allBlueSpawnPoints, allRedSpawnPoints, allNoneSpawnPoints;
     float waitingPlayerTime = 2.0f;
@@ -123,6 +126,8 @@ private:
     void SpawnTutorialBot(Team team, float x, float z, float destX, float destZ, bool brainOn);
     void SendFinishRound(const std::string &outcome);
     void SendUpdateFinishRound(const std::string &outcome);
+    // A save's answer or error: the next save may go, and an end's save that waited goes now.
+    void FinishSave();
 
     bool firstTutorialFrame = true;
     double lastRoundStart = 0;

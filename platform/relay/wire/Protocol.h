@@ -17,15 +17,17 @@ constexpr int32_t roomActor = 0;
 constexpr uint32_t maxFrameSize = 1u << 20;
 
 enum class RpcTarget : uint8_t { All, Others };
-enum class Request : uint8_t { CreateRoom = 1, JoinRandom = 2 };
-enum class ErrorCode : int32_t { NoMatch = 2, NameTaken = 3, Refused = 5 };
+enum class Request : uint8_t { CreateRoom = 1, JoinRandom = 2, Hello = 3 };
+enum class ErrorCode : int32_t { NoMatch = 2, NameTaken = 3, Refused = 5, NotAuthenticated = 6 };
 
 // Client to server.
 
 struct Hello {
     std::string version;
     double clientTime = 0;
-    template <class A> void Fields(A &a) { a(version), a(clientTime); }
+    // The player's backend session ticket; a relay that checks identities refuses the Hello without a valid one.
+    std::string ticket;
+    template <class A> void Fields(A &a) { a(version), a(clientTime), a(ticket); }
 };
 
 struct CreateRoom {

@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <sstream>
 
+#include "DailyGift.h"
 #include "FunctionArgs.h"
 #include "PendingReward.h"
+#include "PlayerStatistics.h"
 #include "ServerFunctionContext.h"
 #include "ServerFunctionRegistry.h"
 #include "ServerFunctions.h"
@@ -16,8 +18,11 @@
 using nlohmann::json;
 
 namespace {
-constexpr int GiftInterval = 14400;
-const char *const GiftClaimedKey = "giftClaimedAt";
+// The highest level whose reward has been paid: a level is paid once, whatever its statistic did since.
+const char *const LevelPaidKey = "levelPaid";
+// The roulette's sectors in the wheel's order (every 60 degrees from 0), drawn with equal odds as the wheel
+// stops on each with equal odds.
+constexpr int SectorMultipliers[] = {4, 2, 3, 2, 3, 2};
 const char *const Regions[] = {"RU", "EN", "CN", "DE"};
 const char *const RewardNames[] = {"b1Reward", "b2Reward",   "b3Reward",   "b4Reward",   "b5Reward",
                                    "b6Reward", "glueReward", "goldReward", "paperReward"};
@@ -135,12 +140,42 @@ json GetReward(ServerFunctionContext &context, const FunctionArgs &) {
     return Good();
 }
 
-// The client may send the reward multiplied by the roulette (x2 to x4); anything else is paid plain.
+// The roulette's sector of the pending battle reward, once drawn; -1 before.
+int DrawnSector(ServerFunctionContext &context) {
+    std::optional<std::string> text = context.UserData(PendingReward::SectorKey);
+    if (!text || text->size() != 1 || (*text)[0] < '0' || (*text)[0] > '5')
+        return -1;
+    return (*text)[0] - '0';
+}
+
+// The roulette of the battle-reward screen: the server draws its sector, once per pending reward and only
+// after a rewarded video "GetX4Reward" that the ad service saw completed; the wheel then stops there.
+json SpinRoulette(ServerFunctionContext &context, const FunctionArgs &) {
+    if (!PendingReward::HasBattleReward(context))
+        return Good("NO_REWARD");
+    int sector = DrawnSector(context);
+    if (sector < 0) {
+        if (!context.TakeVideoCompletion("GetX4Reward")) {
+            context.Log("no completed GetX4Reward video");
+            return context.Refuse("NOT_VERIFIED");
+        }
+        sector = static_cast<int>(context.Random(std::size(SectorMultipliers)));
+        context.SetUserData(PendingReward::SectorKey, std::to_string(sector));
+    }
+    return json{{"messageValue", "GOOD"}, {"Sector", sector}, {"Multiplier", SectorMultipliers[sector]}};
+}
+
+// Pays the pending reward times the roulette's drawn multiplier, or once when no wheel was spun. What the
+// client sends is only compared: a client that shows other amounts is told "ADJUSTED".
 json AppendReward(ServerFunctionContext &context, const FunctionArgs &args) {
     if (!PendingReward::HasBattleReward(context))
         return Good("NO_REWARD");
     PendingReward::Amounts pending = PendingReward::BattleReward(context);
     pending[PendingReward::Gold] = 0;
+    int sector = DrawnSector(context);
+    int multiplier = sector < 0 ? 1 : SectorMultipliers[sector];
+    for (int &amount : pending)
+        amount = PlayerStatistics::SaturatedSum(0, static_cast<int64_t>(amount) * multiplier);
     const std::pair<const char *, int> sent[] = {{"B1Reward", 0},
                                                  {"B2Reward", 1},
                                                  {"B3Reward", 2},
@@ -149,58 +184,83 @@ json AppendReward(ServerFunctionContext &context, const FunctionArgs &args) {
                                                  {"B6Reward", 5},
                                                  {"GlueReward", PendingReward::Glue},
                                                  {"PaperReward", PendingReward::Paper}};
-    int multiplier = 0;
-    for (int m = 1; m <= 4 && multiplier == 0; ++m) {
-        bool matches = true;
-        for (const auto &[name, slot] : sent)
-            if (static_cast<long long>(args.Int(name, 0)) != static_cast<long long>(pending[slot]) * m)
-                matches = false;
-        if (matches)
-            multiplier = m;
+    bool matches = true;
+    json answer = json::object();
+    for (const auto &[name, slot] : sent) {
+        if (args.Int(name, 0) != pending[slot])
+            matches = false;
+        answer[name] = pending[slot];
     }
-    std::string status = multiplier ? "GOOD" : "ADJUSTED";
-    for (int &amount : pending)
-        amount =
-            static_cast<int>(std::min<long long>(static_cast<long long>(amount) * std::max(1, multiplier), INT32_MAX));
     Credit(context, pending);
     PendingReward::ClearBattleReward(context);
-    context.Log("credited x" + std::to_string(std::max(1, multiplier)));
-    return Good(status);
+    context.Log("credited x" + std::to_string(multiplier));
+    answer["messageValue"] = matches ? "GOOD" : "ADJUSTED";
+    answer["Multiplier"] = multiplier;
+    return answer;
+}
+
+// The level whose reward "LevelUp" pays next: the one after the player's, when the damage total has
+// reached it and it has not been paid before.
+std::optional<int> NextPaidLevel(ServerFunctionContext &context, int level) {
+    if (!PendingReward::HasLevelReward(context))
+        return std::nullopt;
+    int reached = PlayerStatistics::LevelOf(context, context.Statistic("AmountDamage").value_or(0));
+    if (level + 1 > reached)
+        return std::nullopt;
+    return level + 1;
+}
+
+int LevelPaid(ServerFunctionContext &context, int level) {
+    std::optional<std::string> text = context.UserData(LevelPaidKey);
+    if (!text)
+        return level;
+    char *end = nullptr;
+    long paid = std::strtol(text->c_str(), &end, 10);
+    return end && *end == '\0' && !text->empty() ? static_cast<int>(std::clamp<long>(paid, 0, INT32_MAX)) : level;
 }
 
 json GetLevelReward(ServerFunctionContext &context, const FunctionArgs &) {
-    if (!PendingReward::HasLevelReward(context))
+    int level = PlayerStatistics::Level(context);
+    std::optional<int> next = NextPaidLevel(context, level);
+    if (!next) {
+        PendingReward::CheckLevelUp(context);
         return Good("NO_LEVEL");
-    int level = context.Statistic("Level").value_or(1);
-    LogAmounts(context, PendingReward::LevelReward(level + 1), true);
+    }
+    bool paid = *next <= LevelPaid(context, level);
+    LogAmounts(context, paid ? PendingReward::Amounts{} : PendingReward::LevelReward(*next), true);
     return Good();
 }
 
-// Answers the level after the call as decimal text, whether or not a level-up was pending.
+// Answers the level after the call as decimal text, whether or not a level-up was pending. The level
+// follows "AmountDamage" through the level table, one level per call, each level's reward paid once.
 json LevelUp(ServerFunctionContext &context, const FunctionArgs &) {
-    int level = context.Statistic("Level").value_or(1);
-    if (!PendingReward::HasLevelReward(context))
+    int level = PlayerStatistics::Level(context);
+    std::optional<int> next = NextPaidLevel(context, level);
+    if (!next) {
+        PendingReward::CheckLevelUp(context);
         return Good(std::to_string(level));
-    ++level;
-    Credit(context, PendingReward::LevelReward(level));
+    }
+    level = *next;
+    if (level > LevelPaid(context, level - 1)) {
+        Credit(context, PendingReward::LevelReward(level));
+        context.SetUserData(LevelPaidKey, std::to_string(level));
+    } else {
+        context.Log("level " + std::to_string(level) + " was paid before");
+    }
     context.SetStatistic("Level", level);
     PendingReward::CheckLevelUp(context);
     return Good(std::to_string(level));
 }
 
 json GetGoldsGift(ServerFunctionContext &context, const FunctionArgs &) {
-    // The amount is the title data's, not the one the client names.
-    int64_t claimed = 0;
-    if (std::optional<std::string> text = context.UserData(GiftClaimedKey))
-        claimed = std::strtoll(text->c_str(), nullptr, 10);
-    if (context.Now() - claimed < GiftInterval)
+    // The amount is the title data's, not the one the client names; the time is the server's own.
+    if (!DailyGift::Claim(context))
         return context.Refuse("NOT_READY");
     int gold = 0;
     if (std::optional<nlohmann::ordered_json> prefs = context.TitleJson("monetizationPrefs");
         prefs && prefs->is_object() && prefs->contains("GoldDayGift") && (*prefs)["GoldDayGift"].is_number_integer())
         gold = std::max(0, (*prefs)["GoldDayGift"].get<int>());
     context.ChangeBalance("GO", gold);
-    context.SetUserData(GiftClaimedKey, std::to_string(context.Now()));
     context.Log("goldReward");
     context.Log(std::to_string(gold));
     return Good();
@@ -256,10 +316,12 @@ void RegisterAccountFunctions(ServerFunctionRegistry &registry) {
     registry.Add("CreateUserFirstTimePart2", CreateUserFirstTimePart2);
     registry.Add("UpdatePlayerVersion", UpdatePlayerVersion);
     registry.Add("GetReward", GetReward);
+    registry.Add("SpinRoulette", SpinRoulette);
     registry.Add("AppendReward", AppendReward);
     registry.Add("GetLevelReward", GetLevelReward);
     registry.Add("LevelUp", LevelUp);
     registry.Add("GetGoldsGift", GetGoldsGift);
+    registry.AddUserDataWriteCheck(DailyGift::CheckTimeWrite);
     registry.Add("GetUserVirtualCurrency", GetUserVirtualCurrency);
     registry.Add("EquipeWeapon", EquipeWeapon);
 }

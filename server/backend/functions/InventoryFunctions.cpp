@@ -11,8 +11,10 @@
 #include <optional>
 #include <string>
 
+#include "PlayerStatistics.h"
 #include "ServerFunctionRegistry.h"
 #include "ServerFunctions.h"
+#include "WeaponData.h"
 
 using nlohmann::json;
 
@@ -63,9 +65,26 @@ Amounts CatalogPrice(ServerFunctionContext &context, const std::string &itemId) 
     return price;
 }
 
+bool IsPremium(const ItemRecord &gun) {
+    for (const char *key : {"premiumDamage", "premiumRange", "premiumRateOfFire"})
+        if (DataInt(gun, key).value_or(0) > 0)
+            return true;
+    return false;
+}
+
+// Half the catalog price, but never more than the gun cost: a premium gun, which cost nothing, sells for
+// nothing, also one granted before its price was kept.
 Amounts SalePrice(ServerFunctionContext &context, const ItemRecord &gun) {
     Amounts price = CatalogPrice(context, gun.itemId);
-    return {price.glue / 2, price.paper / 2};
+    Amounts sale{price.glue / 2, price.paper / 2};
+    std::optional<int> paidGlue = DataInt(gun, WeaponData::PaidGlueKey), paidPaper = DataInt(gun, WeaponData::PaidPaperKey);
+    if (!paidGlue && !paidPaper && IsPremium(gun))
+        paidGlue = paidPaper = 0;
+    if (paidGlue)
+        sale.glue = std::clamp(*paidGlue, 0, sale.glue);
+    if (paidPaper)
+        sale.paper = std::clamp(*paidPaper, 0, sale.paper);
+    return sale;
 }
 
 enum class Repair { Possible, Impossible, Unreadable };
@@ -118,7 +137,7 @@ json SellWeapon(ServerFunctionContext &context, const FunctionArgs &args) {
         return context.Refuse("NO_GUN");
     context.ChangeBalance("GL", price.glue);
     context.ChangeBalance("PA", price.paper);
-    context.SetStatistic("GunsSold", context.Statistic("GunsSold").value_or(0) + 1);
+    PlayerStatistics::Add(context, "GunsSold", 1);
     context.Log("sold " + gun->instanceId);
     return Answer("GOOD", price);
 }

@@ -25,6 +25,8 @@ struct ItemKind {
 
 const ItemKind Pens{"pen", "availablePens", "currentPen", "pencilPrices", "pencilLevels"};
 const ItemKind Tanks{"tank", "availableTanks", "currentTank", "tankPrices", "tankLevels"};
+// The pen that a rewarded video unlocks ("OpenPen_1").
+constexpr int VideoPen = 1;
 
 json Good() {
     return json{{"messageValue", "GOOD"}};
@@ -99,6 +101,11 @@ json Unlock(ServerFunctionContext &context, const FunctionArgs &args, const Item
     }
     if (!context.Pay(cost))
         return context.Refuse("MONEY_PROBLEM");
+    // Pen 1 is paid for by a rewarded video, which the ad service must have seen watched.
+    if (&kind == &Pens && id == VideoPen && !context.TakeVideoCompletion("OpenPen_1")) {
+        context.Log("no completed OpenPen_1 video");
+        return context.Refuse("NOT_VERIFIED");
+    }
     if (owned.size() < static_cast<size_t>(count))
         owned.resize(static_cast<size_t>(count), 0);
     owned[static_cast<size_t>(id)] = 1;

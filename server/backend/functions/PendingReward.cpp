@@ -1,7 +1,12 @@
 #include "PendingReward.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include <nlohmann/json.hpp>
 
+#include "PlayerStatistics.h"
 #include "ServerFunctionContext.h"
 #include "server/backend/BackendProtocol.h"
 
@@ -21,6 +26,7 @@ void PendingReward::AddBattleReward(ServerFunctionContext &context, const Amount
     }
     context.SetUserData(BattleKey, stored.dump());
     context.SetUserData("hasReward", "true");
+    context.SetUserData(SectorKey, "");
 }
 
 PendingReward::Amounts PendingReward::BattleReward(ServerFunctionContext &context) {
@@ -45,10 +51,11 @@ bool PendingReward::HasBattleReward(ServerFunctionContext &context) {
 void PendingReward::ClearBattleReward(ServerFunctionContext &context) {
     context.SetUserData("hasReward", "false");
     context.SetUserData(BattleKey, "{}");
+    context.SetUserData(SectorKey, "");
 }
 
 void PendingReward::CheckLevelUp(ServerFunctionContext &context) {
-    int level = context.Statistic("Level").value_or(1);
+    int level = std::max(1, std::min(context.Statistic("Level").value_or(1), PlayerStatistics::LevelOf(context, context.Statistic("AmountDamage").value_or(0))));
     int next = Progression(context, level + 1);
     bool reached = next >= 0 && context.Statistic("AmountDamage").value_or(0) >= next;
     context.SetUserData("newLevel", reached ? "true" : "false");
@@ -60,8 +67,9 @@ bool PendingReward::HasLevelReward(ServerFunctionContext &context) {
 
 PendingReward::Amounts PendingReward::LevelReward(int level) {
     Amounts amounts{};
-    amounts[Paper] = 200 * level;
-    amounts[Glue] = 20 * level;
+    // The level comes from the level table, but the sums are held to 32 bits whatever it holds.
+    amounts[Paper] = static_cast<int>(std::min<int64_t>(200LL * std::max(0, level), INT32_MAX));
+    amounts[Glue] = static_cast<int>(std::min<int64_t>(20LL * std::max(0, level), INT32_MAX));
     amounts[Gold] = 5;
     // One drawing, of each gun kind in turn.
     amounts[static_cast<size_t>(std::max(0, level) % 6)] = 1;

@@ -13,7 +13,7 @@ public:
     using Amounts = std::array<int, 9>;
     static constexpr int Glue = 6, Gold = 7, Paper = 8;
 
-    // Adds to the pending battle reward and marks it pending.
+    // Adds to the pending battle reward and marks it pending; a roulette drawn for it before is void.
     static void AddBattleReward(ServerFunctionContext &context, const Amounts &amounts);
     // The pending battle reward; all zero when none is pending.
     static Amounts BattleReward(ServerFunctionContext &context);
@@ -30,4 +30,6 @@ public:
     static int Progression(ServerFunctionContext &context, int level);
 
     static constexpr const char *BattleKey = "pendingBattleReward";
+    // The roulette sector drawn for the pending battle reward (0 to 5); a reward that grows needs a new spin.
+    static constexpr const char *SectorKey = "rouletteSector";
 };

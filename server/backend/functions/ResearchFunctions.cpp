@@ -10,6 +10,7 @@
 #include "ServerFunctionContext.h"
 #include "ServerFunctionRegistry.h"
 #include "ServerFunctions.h"
+#include "PlayerStatistics.h"
 #include "WeaponData.h"
 
 using nlohmann::json;
@@ -210,6 +211,11 @@ json ReduceInvestigateTime(ServerFunctionContext &context, const FunctionArgs &a
             prefs && prefs->is_object() && prefs->contains("TimeRewardByWatchVideo") &&
             (*prefs)["TimeRewardByWatchVideo"].is_number_integer())
             bonus = std::max(0, (*prefs)["TimeRewardByWatchVideo"].get<int>());
+        // Each video is one the ad service saw watched to its end, used once.
+        if (!context.TakeVideoCompletion("ReduceInvestigateTime")) {
+            context.Log("no completed ReduceInvestigateTime video");
+            return context.Refuse("NOT_VERIFIED");
+        }
         research->start -= bonus;
         context.Log("video bonus " + std::to_string(bonus) + " s");
     }
@@ -254,9 +260,13 @@ json CreateWeapon(ServerFunctionContext &context, const FunctionArgs &args) {
             price.emplace_back(code, amount);
     if (!context.Pay(price))
         return context.Refuse("MONEY_PROBLEM");
-    ItemRecord gun =
-        context.GrantItem(itemId, WeaponData::NewGun(GunNameOf(args.Text("GunName", "")), false, GunDurability));
-    context.SetStatistic("GunsMade", context.Statistic("GunsMade").value_or(0) + 1);
+    std::map<std::string, std::string> data = WeaponData::NewGun(GunNameOf(args.Text("GunName", "")), false, GunDurability);
+    int paidGlue = 0, paidPaper = 0;
+    for (const auto &[code, amount] : price)
+        (code == "GL" ? paidGlue : paidPaper) = amount;
+    WeaponData::SetPaid(data, paidGlue, paidPaper);
+    ItemRecord gun = context.GrantItem(itemId, data);
+    PlayerStatistics::Add(context, "GunsMade", 1);
     context.Log("created " + itemId + " " + gun.instanceId);
     return Status("GOOD");
 }

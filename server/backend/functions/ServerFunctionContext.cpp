@@ -1,8 +1,11 @@
 #include "ServerFunctionContext.h"
 
 #include <algorithm>
+#include <mutex>
+#include <random>
 
 #include "FunctionArgs.h"
+#include "server/ads/AdService.h"
 #include "server/backend/BackendProtocol.h"
 
 namespace {
@@ -13,8 +16,37 @@ void CheckCurrency(const std::string &code) {
 }
 } // namespace
 
-ServerFunctionContext::ServerFunctionContext(BackendStore &store, const AccountRecord &caller, int64_t now)
-    : store(store), caller(caller), now(now) {}
+ServerFunctionContext::ServerFunctionContext(BackendStore &store, const AccountRecord &caller, int64_t now,
+                                             const ServerFunctionServices *services)
+    : store(store), caller(caller), now(now), services(services) {}
+
+const BattleLedger *ServerFunctionContext::Ledger() const {
+    return services ? services->battleLedger.get() : nullptr;
+}
+
+bool ServerFunctionContext::TakeVideoCompletion(const std::string &placement) {
+    if (!services || !services->adService || !services->adService->TakeCompletion(caller.playerId, placement))
+        return false;
+    takenVideos.push_back(placement);
+    return true;
+}
+
+uint64_t ServerFunctionContext::Random(uint64_t count) {
+    if (services && services->random)
+        return services->random() % count;
+    static std::mutex mutex;
+    static std::mt19937_64 generator{std::random_device{}()};
+    std::lock_guard lock(mutex);
+    return std::uniform_int_distribution<uint64_t>(0, count - 1)(generator);
+}
+
+int64_t ServerFunctionContext::RoomCounter(const std::string &room, const std::string &key) {
+    return store.RoomCounter(room, key);
+}
+
+void ServerFunctionContext::AddRoomCounter(const std::string &room, const std::string &key, int64_t delta) {
+    store.AddRoomCounter(room, key, delta);
+}
 
 std::optional<std::string> ServerFunctionContext::UserData(const std::string &key) {
     auto data = store.UserData(caller.seq, {key}, false);
@@ -155,5 +187,9 @@ void ServerFunctionContext::Log(const std::string &line) {
 
 nlohmann::json ServerFunctionContext::Refuse(const std::string &status) {
     refused = true;
+    // Nothing of a refused call is kept, the videos it used up included.
+    for (const std::string &placement : takenVideos)
+        services->adService->ReturnCompletion(caller.playerId, placement);
+    takenVideos.clear();
     return {{"messageValue", status}};
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -12,12 +14,26 @@
 #include "server/backend/BackendProtocol.h"
 #include "server/backend/BackendStore.h"
 
+class AdService;
+class BattleLedger;
+
+// What the server knows beside its store, which decides what a function pays: the relay's record of the
+// battle rooms and the ad service's completed views. Either may be missing (a backend without a relay or
+// ads); the functions that need one then refuse.
+struct ServerFunctionServices {
+    std::shared_ptr<const BattleLedger> battleLedger;
+    std::shared_ptr<AdService> adService;
+    // Random draws of the functions (the roulette); the system's random source when unset.
+    std::function<uint64_t()> random;
+};
+
 // What a server-side function sees of the backend while it runs. Everything it writes belongs to the
 // call's one transaction: kept when the function answers, undone when it refuses (Refuse) or fails
 // (throws). Other players can only be read.
 class ServerFunctionContext {
 public:
-    ServerFunctionContext(BackendStore &store, const AccountRecord &caller, int64_t now);
+    ServerFunctionContext(BackendStore &store, const AccountRecord &caller, int64_t now,
+                          const ServerFunctionServices *services = nullptr);
 
     const std::string &PlayerId() const { return caller.playerId; }
     const std::string &DisplayName() const { return caller.displayName; }
@@ -60,6 +76,17 @@ public:
     std::map<std::string, std::string> PublicUserDataOf(const std::string &playerId);
     std::map<std::string, int> StatisticsOf(const std::string &playerId);
 
+    // The relay's record of battle rooms; nullptr when the backend runs without one.
+    const BattleLedger *Ledger() const;
+    // Uses up one of the caller's completed rewarded videos of that placement, as the ad service recorded
+    // it; false when there is none (or no ad service). A refusal of this call gives it back.
+    bool TakeVideoCompletion(const std::string &placement);
+    // A uniform draw from 0 to count - 1 (count > 0).
+    uint64_t Random(uint64_t count);
+    // A counter of a battle room shared by every player of the room (crates paid out, say), 0 when unset.
+    int64_t RoomCounter(const std::string &room, const std::string &key);
+    void AddRoomCounter(const std::string &room, const std::string &key, int64_t delta);
+
     // A line of the function's log, returned with the result in call order.
     void Log(const std::string &line);
     const std::vector<std::string> &Logs() const { return logs; }
@@ -76,5 +103,7 @@ private:
     int64_t now;
     std::vector<std::string> logs;
     std::set<std::string> changedCurrencies;
+    const ServerFunctionServices *services;
+    std::vector<std::string> takenVideos;
     bool refused = false;
 };

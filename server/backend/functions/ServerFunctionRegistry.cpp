@@ -41,3 +41,9 @@ void ServerFunctionRegistry::AddUserDataWriteCheck(UserDataWriteCheck check) {
         throw std::logic_error("an empty user-data write check");
     writeChecks.push_back(std::move(check));
 }
+
+void ServerFunctionRegistry::AddStatisticsWriteCheck(StatisticsWriteCheck check) {
+    if (!check)
+        throw std::logic_error("an empty statistics write check");
+    statisticsChecks.push_back(std::move(check));
+}

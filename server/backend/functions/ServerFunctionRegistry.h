@@ -37,10 +37,18 @@ public:
     void AddUserDataWriteCheck(UserDataWriteCheck check);
     const std::vector<UserDataWriteCheck> &WriteChecks() const { return writeChecks; }
 
+    // Looks at a client's direct statistics write the same way: it may change or drop values, or refuse
+    // the whole write by throwing FunctionArgumentError.
+    using StatisticsWriteCheck =
+        std::function<void(ServerFunctionContext &context, std::vector<std::pair<std::string, int>> &values)>;
+    void AddStatisticsWriteCheck(StatisticsWriteCheck check);
+    const std::vector<StatisticsWriteCheck> &StatisticsWriteChecks() const { return statisticsChecks; }
+
     static bool ValidName(const std::string &name);
 
 private:
     std::map<std::string, ServerFunction> functions;
     AccountSetup accountSetup;
     std::vector<UserDataWriteCheck> writeChecks;
+    std::vector<StatisticsWriteCheck> statisticsChecks;
 };

@@ -6,14 +6,18 @@
 // gift grants premium guns of kinds the player may not have opened yet.
 //
 // This machine has no store billing: "BuyGolds" credits a pack of the title data without any payment,
-// and "BuyPremiumGun" grants a premium gun for no price, at most three per player. A release that sells
-// them needs a store receipt checked here before the credit.
+// and "BuyPremiumGun" grants a premium gun for no price, at most three per player and only into a free open
+// cell. A release that sells them needs a store receipt checked here before the credit. The daily gift's
+// gun comes through "BuyPremiumGun" too, told apart by its durability sent as a text (the shop sends a
+// number): that one is granted only while the server's gift timer says the gift is ready, and takes it.
+// A premium gun records that it cost nothing, so that its sale pays nothing either.
 #include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "DailyGift.h"
 #include "FunctionArgs.h"
 #include "ServerFunctionContext.h"
 #include "ServerFunctionRegistry.h"
@@ -143,7 +147,9 @@ json BuyPremiumGun(ServerFunctionContext &context, const FunctionArgs &args) {
     std::vector<ItemRecord> items = context.Items();
     if (std::count_if(items.begin(), items.end(), IsPremium) >= MaxPremiumGuns)
         return context.Refuse("NO_PREMIUM_SLOT");
-    if (static_cast<int>(items.size()) >= MaxItems)
+    // Cells 0 to "OpenCells" are open; an item beyond them would sit in a locked cell.
+    int openCells = std::clamp(std::atoi(context.UserData("OpenCells").value_or("0").c_str()), 0, MaxItems - 1) + 1;
+    if (static_cast<int>(items.size()) >= std::min(MaxItems, openCells))
         return context.Refuse("NO_FREE_CELL");
 
     std::optional<ordered_json> prefs = context.TitleJson("monetizationPrefs");
@@ -168,7 +174,12 @@ json BuyPremiumGun(ServerFunctionContext &context, const FunctionArgs &args) {
     if (name.size() > MaxGunNameLength)
         name.resize(MaxGunNameLength);
 
+    bool gift = args.Has("Durability") && args.Record()["Durability"].is_string();
+    if (gift && !DailyGift::Claim(context))
+        return context.Refuse("NOT_READY");
+
     std::map<std::string, std::string> data = WeaponData::NewGun(name, false, durability);
+    WeaponData::SetPaid(data, 0, 0);
     data["towerUpgrade1"] = "2";
     data["towerUpgrade2"] = "1";
     data["bulletUpgrade1"] = "1";

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "PlayerStatistics.h"
 #include "ServerFunctionRegistry.h"
 #include "ServerFunctions.h"
 
@@ -182,7 +183,7 @@ json ApplyModifyWeapon(ServerFunctionContext &context, const FunctionArgs &args)
                                           {"timeUpgrade", "0"},
                                           {"itemTimeUpgrade", "none"},
                                           {"valueTimeUpgrade", "0"}});
-    context.SetStatistic("UpgradeProgress", context.Statistic("UpgradeProgress").value_or(0) + 1);
+    PlayerStatistics::Add(context, "UpgradeProgress", 1);
     context.Log(std::string(Rows[static_cast<size_t>(row)]) + " = " + std::to_string(*branch));
     return json{{"messageValue", "GOOD"}};
 }
@@ -218,6 +219,11 @@ json ReduceUpgradeTime(ServerFunctionContext &context, const FunctionArgs &args)
             prefs && prefs->is_object() && prefs->contains("TimeRewardByWatchVideo") &&
             (*prefs)["TimeRewardByWatchVideo"].is_number_integer())
             bonus = std::max(0, (*prefs)["TimeRewardByWatchVideo"].get<int>());
+        // Each video is one the ad service saw watched to its end, used once.
+        if (!context.TakeVideoCompletion("ReduceUpgradeTime")) {
+            context.Log("no completed ReduceUpgradeTime video");
+            return context.Refuse("NOT_VERIFIED");
+        }
         int shift = std::clamp(args.Int("NewTime"), 0, bonus);
         newStart = *start - shift;
     }

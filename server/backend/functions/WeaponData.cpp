@@ -10,3 +10,8 @@ std::map<std::string, std::string> WeaponData::NewGun(const std::string &name, b
             {"premiumRateOfFire", "0"},  {"timeUpgrade", "0"},
             {"itemTimeUpgrade", "none"}, {"valueTimeUpgrade", "0"}};
 }
+
+void WeaponData::SetPaid(std::map<std::string, std::string> &data, int glue, int paper) {
+    data[PaidGlueKey] = std::to_string(glue);
+    data[PaidPaperKey] = std::to_string(paper);
+}

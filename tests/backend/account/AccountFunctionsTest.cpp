@@ -139,8 +139,10 @@ TEST_F(AccountFunctions, BattleRewardIsShownFromTheStoreAndCreditedOnce) {
         std::string status;
         int glue, paper, b2;
     } attempts[] = {
-        {"x3 from the roulette", {{"GlueReward", 30}, {"PaperReward", "21"}, {"B2Reward", 12}}, "GOOD", 30, 21, 12},
-        {"a second credit", {{"GlueReward", 30}, {"PaperReward", 21}, {"B2Reward", 12}}, "NO_REWARD", 30, 21, 12},
+        // The multiplier is the server's roulette draw: a client's x3 without a spin is paid plain.
+        {"x3 claimed with no roulette drawn", {{"GlueReward", 30}, {"PaperReward", "21"}, {"B2Reward", 12}}, "ADJUSTED",
+         10, 7, 4},
+        {"a second credit", {{"GlueReward", 30}, {"PaperReward", 21}, {"B2Reward", 12}}, "NO_REWARD", 10, 7, 4},
     };
     for (const Attempt &a : attempts) {
         json args = a.amounts;

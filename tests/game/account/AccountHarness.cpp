@@ -56,6 +56,11 @@ AccountHarness::AccountHarness(const std::string &deviceId) {
     options.databasePath = store.Path();
     options.seedDirectory = SeedDirectory();
     options.clock = clock.Function();
+    options.battleLedger = ledger;
+    AdServiceOptions adOptions;
+    adOptions.clock = [] { return Time::realtimeSinceStartup; };
+    ads = std::make_shared<AdService>(adOptions);
+    options.adService = ads;
     service = std::make_shared<BackendService>(options);
     client = std::make_shared<InProcessBackendClient>(service);
     Backend::SetClient(client);

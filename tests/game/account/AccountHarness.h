@@ -5,6 +5,8 @@
 #include "BackendTestSupport.h"
 #include "backend/InProcessBackendClient.h"
 #include "engine/EngineContext.h"
+#include "server/ads/AdService.h"
+#include "../../support/FakeBattleLedger.h"
 
 class InitializationPlayer;
 
@@ -27,6 +29,10 @@ public:
     EngineContext engine;
     TempStore store;
     TestClock clock;
+    // The relay's record of battles that the backend checks results against, written by the tests that
+    // play a battle, and the ad service beside the backend on the game's clock, as in the embedded game.
+    std::shared_ptr<FakeBattleLedger> ledger = std::make_shared<FakeBattleLedger>();
+    std::shared_ptr<AdService> ads;
     std::shared_ptr<BackendService> service;
     std::shared_ptr<InProcessBackendClient> client;
     // When false the boot stand-in creates InitializationPlayer without calling StartInit.

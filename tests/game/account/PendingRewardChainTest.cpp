@@ -66,30 +66,29 @@ TEST_F(RewardChain, BattleRewardIsShownAndCreditedOnce) {
     EXPECT_FALSE(Shown(Battle));
 }
 
-TEST_F(RewardChain, RouletteDoublesGlueAndPaperButNotGold) {
+// The multiplier is the server's roulette draw: amounts multiplied on the client alone (no video, no spin on
+// the server) are shown, but the server pays the reward once and the counters show what it paid.
+TEST_F(RewardChain, AMultiplierTheServerDidNotDrawIsPaidPlain) {
     PlayBattle("win", 100, 2);
     std::map<std::string, int> before = ServerBalances();
     OpenMenu();
     ASSERT_TRUE(Shown(Battle));
 
-    // The wheel may be spun again; each stop multiplies the reward as the server gave it.
     Chain()->rewardMulti = 3.0f;
     Chain()->AppendMultiReward();
     Chain()->rewardMulti = 2.0f;
     Chain()->AppendMultiReward();
     EXPECT_EQ(Chain()->paperReward, 150);
-    EXPECT_EQ(Chain()->glueReward, 40);
-    EXPECT_EQ(Chain()->b1Reward, 2);
     EXPECT_EQ(Amount(Battle, "paper"), "150");
 
     Take(Battle);
     std::map<std::string, int> after = ServerBalances();
-    EXPECT_EQ(after["PA"] - before["PA"], 150);
-    EXPECT_EQ(after["GL"] - before["GL"], 40);
+    EXPECT_EQ(after["PA"] - before["PA"], 75);
+    EXPECT_EQ(after["GL"] - before["GL"], 20);
     EXPECT_EQ(after["GO"], before["GO"]);
-    auto success = AnalyticsRecorder::EventsNamed("RewardedVideoX4Success");
-    ASSERT_FALSE(success.empty());
-    EXPECT_EQ(success.front().parameters.dump(), R"({"multiReward":"2"})");
+    EXPECT_EQ(StaticVariables::currency_virtual[StaticVariables::PA], after["PA"]);
+    EXPECT_EQ(StaticVariables::currency_virtual[StaticVariables::GL], after["GL"]);
+    EXPECT_EQ(Chain()->paperReward, 75);
 }
 
 // 400 damage passes the 300 of level 2: after the battle reward the level-up reward follows.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "server/ads/AdService.h"
+
 #include "BackendTestSupport.h"
 
 using nlohmann::json;
@@ -9,7 +11,7 @@ namespace {
 // researches in 60 s so that the clock moves in small steps.
 class ResearchFunctionsTest : public ::testing::Test {
 protected:
-    ResearchFunctionsTest() : service(SeededOptions(store, clock)) {
+    ResearchFunctionsTest() : service(Options()) {
         AddTestFunctions(service);
         service.AddFunction("TestSetOpen", [](ServerFunctionContext &context, const FunctionArgs &args) {
             context.SetUserData(args.Text("key"), args.Text("value"));
@@ -45,8 +47,9 @@ protected:
         const json &data = reply["data"]["data"];
         return data.contains(key) ? data[key]["value"].get<std::string>() : "";
     }
+    // The level is the server's own statistic, which no client writes: set on the store.
     void SetLevel(int level) {
-        Call("UpdateStatistics", json{{"statistics", json::array({{{"name", "Level"}, {"value", level}}})}});
+        service.Inspect([level](BackendStore &s) { s.SetStatistic(s.FindAccountByDevice("device-1")->seq, "Level", level); });
     }
     void SetBalance(const std::string &code, int amount) {
         Function("TestChange", {{"code", code}, {"amount", amount - Balances()[code]}});
@@ -68,8 +71,22 @@ protected:
     int64_t Now() const { return clock.now->load(); }
     void Wait(int seconds) { *clock.now += seconds; }
 
+    BackendServiceOptions Options() {
+        BackendServiceOptions options = SeededOptions(store, clock);
+        options.adService = ads;
+        return options;
+    }
+    // A rewarded video of the placement watched to its end, as the ad service sees it.
+    void WatchVideo(const std::string &placement) {
+        json view = Call("OpenAdView", {{"placement", placement}});
+        adClock += 3;
+        ASSERT_TRUE(Call("FinishAdView", {{"viewId", view["data"]["viewId"]}, {"watched", true}})["data"]["completed"]);
+    }
+
     TempStore store;
     TestClock clock;
+    double adClock = 0;
+    std::shared_ptr<AdService> ads = std::make_shared<AdService>(AdServiceOptions{[this] { return adClock; }});
     BackendService service;
     std::string ticket;
 };
@@ -175,6 +192,9 @@ TEST_F(ResearchFunctionsTest, VideoSpeedUpMovesTheStartByTheTitleDataBonusOnly) 
     SetLevel(5);
     long long started = Now();
     Start("LaserGun", started);
+    // A video speed-up needs a video the ad service saw watched.
+    EXPECT_EQ(Message(Function("ReduceInvestigateTime", {{"GoldPrice", "0"}, {"NewTime", 100000}})), "NOT_VERIFIED");
+    WatchVideo("ReduceInvestigateTime");
     EXPECT_EQ(Message(Function("ReduceInvestigateTime", {{"GoldPrice", "0"}, {"NewTime", 100000}})), "GOOD");
     EXPECT_EQ(UserData("TimeBasaGun"), std::to_string(started - 300)) << "the shipped bonus is 300 s";
     Wait(290);

@@ -48,14 +48,9 @@ struct ResearchScreen : MenuFixture {
 
     void SetLevel(int level) {
         StaticVariables::Level = level;
-        bool done = false;
-        Backend::Client().UpdateStatistics(
-            {{"Level", level}}, [&] { done = true; },
-            [&](const BackendError &e) {
-                ADD_FAILURE() << e.message;
-                done = true;
-            });
-        Engine::RunUntil([&] { return done; }, 5.0f);
+        // The level is the server's own statistic, which no client writes: set on the store.
+        game.service->Inspect(
+            [level](BackendStore &s) { s.SetStatistic(s.FindAccountByDevice("device-A")->seq, "Level", level); });
     }
     void SetUserData(const std::string &key, const std::string &value) {
         Call("TestSetUserData", {{"key", key}, {"value", value}});

@@ -1,3 +1,6 @@
+#include <cmath>
+
+#include "../../../support/Tap.h"
 #include "../VideoAds.h"
 #include "ShopFixture.h"
 #include "engine/Engine.h"
@@ -5,6 +8,7 @@
 #include "game/armoury/RewardBattleMenu.h"
 #include "game/armoury/RewardetMenu.h"
 #include "game/armoury/ShopInfoPanel.h"
+#include "game/foundation/SaveManager.h"
 #include "game/foundation/StaticVariables.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -36,6 +40,33 @@ struct RewardScreens : ShopFixture {
         Roulette()->ApplyRewardBtn();
     }
     Text *MultiplierLabel() { return Roulette()->basic_window_element[3]->GetComponent<Text>(); }
+    // As a player gets there: a won battle (100 damage, 2 kills: paper 75, glue 20, one paper drawing), the
+    // menu's reward window, the x4 offer tapped, the video watched to its end; the roulette is open and the
+    // server has drawn its sector.
+    void OpenRouletteByTaps() {
+        PlayedBefore();
+        PlayBattleAndOpenMenu("win", 100, 2);
+        ASSERT_TRUE(Shown(Battle));
+        StartVideoAds()->CacheRewardedVideo();
+        ASSERT_TRUE(Engine::RunUntil([] { return AdsManager::instance->IsLoaded(); }, 2.0f));
+        ASSERT_TRUE(tap::On(tap::Find(Battle + "/reward plain/x4 BTN")));
+        ASSERT_TRUE(Engine::RunUntil([&] { return Roulette()->drawnSector >= 0; }, 10.0f));
+        ASSERT_EQ(ShownIndex(Roulette()->window_reward), 1);
+    }
+    std::string ServerUserData(const std::string &key) {
+        std::string value;
+        game.service->Inspect([&](BackendStore &store) {
+            auto data = store.UserData(store.FindAccountByDevice("device-A")->seq, {key}, false);
+            value = data.count(key) ? data[key].value : "";
+        });
+        return value;
+    }
+    // A player who has started a battle from the menu before: its first-battle prompt is gone.
+    static void PlayedBefore() { SaveManager::globals.START_GAME_BATTLE = true; }
+    static bool InSector(float z, int sector) {
+        float off = std::fabs(std::remainder(z - RewardetMenu::SectorAngle(sector), 360.0f));
+        return off < 30.0f;
+    }
 };
 
 TEST_F(RewardScreens, TheBattleWindowShowsOnlyTheNonZeroAmounts) {
@@ -164,8 +195,7 @@ TEST_F(RewardScreens, TheStopAngleChoosesTheSector) {
 }
 
 TEST_F(RewardScreens, TheResultPanelComesUpOneSecondAfterTheStop) {
-    Part(Battle)->SetActive(true);
-    Roulette()->AdsApply();
+    OpenRouletteByTaps();
     StopAt(100);
     Engine::RunFor(0.9f);
     EXPECT_TRUE(Roulette()->basic_window_element[0]->activeSelf());
@@ -177,30 +207,34 @@ TEST_F(RewardScreens, TheResultPanelComesUpOneSecondAfterTheStop) {
     EXPECT_EQ(LastSound(), "18,0");
 }
 
-TEST_F(RewardScreens, ASpinSlowsDownAndStopsOnTheSectorItShows) {
-    Part(Battle)->SetActive(true);
-    Roulette()->AdsApply();
-    Roulette()->RotateRoulette();
+TEST_F(RewardScreens, ASpinSlowsDownAndStopsOnTheSectorTheServerDrew) {
+    OpenRouletteByTaps();
+    int sector = Roulette()->drawnSector;
+    ASSERT_TRUE(tap::On(tap::Find(Battle + "/roulette/spin BTN"), 0));
     EXPECT_EQ(LastSound(), "22,0");
-    EXPECT_GE(Roulette()->speed, 30.0f);
-    EXPECT_LE(Roulette()->speed, 40.0f);
     EXPECT_GE(Roulette()->time, 1.0f);
     EXPECT_LE(Roulette()->time, 2.0f);
-    EXPECT_EQ(ShownIndex(Roulette()->title_text_roulette), 0);
     EXPECT_EQ(ShownIndex(Roulette()->roulette_element), 0);
-    ASSERT_TRUE(Roulette()->sensor_rotate);
     ASSERT_TRUE(Engine::RunUntil([&] { return !Roulette()->sensor_rotate; }, 30.0f));
     float z = Roulette()->WheelAngle();
-    // The sector rows in order; at a shared bound the later one holds.
-    const struct {
-        float from, to, multiplier;
-    } rows[] = {{330, 30, 4}, {30, 90, 2}, {90, 150, 3}, {150, 210, 2}, {210, 270, 3}, {270, 330, 2}};
-    float multiplier = 0;
-    for (const auto &row : rows)
-        if (row.from <= row.to ? z >= row.from && z <= row.to : z >= row.from || z <= row.to)
-            multiplier = row.multiplier;
-    EXPECT_EQ(Chain()->rewardMulti, multiplier) << z;
-    EXPECT_EQ(MultiplierLabel()->text, "x" + std::to_string(static_cast<int>(multiplier))) << z;
+    EXPECT_TRUE(InSector(z, sector)) << z << " for sector " << sector;
+    const float multipliers[] = {4, 2, 3, 2, 3, 2};
+    EXPECT_EQ(Chain()->rewardMulti, multipliers[sector]) << z;
+    EXPECT_EQ(MultiplierLabel()->text, "x" + std::to_string(static_cast<int>(multipliers[sector]))) << z;
+}
+
+// Every sector the server may draw is reached from wherever the wheel stands, at any starting speed.
+TEST_F(RewardScreens, TheSpinReachesEachSectorFromAnyAngle) {
+    Part(Battle)->SetActive(true);
+    for (int sector = 0; sector < 6; ++sector)
+        for (float from : {0.0f, 17.0f, 181.0f, 359.0f}) {
+            Roulette()->roulette_rect->SetZRotation(from);
+            Roulette()->drawnSector = sector;
+            Roulette()->drawnMultiplier = 2;
+            Roulette()->RotateRoulette();
+            ASSERT_TRUE(Engine::RunUntil([&] { return !Roulette()->sensor_rotate; }, 30.0f));
+            EXPECT_TRUE(InSector(Roulette()->WheelAngle(), sector)) << Roulette()->WheelAngle() << " " << sector;
+        }
 }
 
 TEST_F(RewardScreens, AnIndexOutsideTheArrayHidesEveryEntry) {
@@ -211,31 +245,50 @@ TEST_F(RewardScreens, AnIndexOutsideTheArrayHidesEveryEntry) {
     }
 }
 
-// A win of 100 damage and 2 kills with the paper gun: paper 75, glue 20, one paper drawing.
-TEST_F(RewardScreens, TheRouletteMultipliesTheBattleRewardButNotItsGoldAndTheServerPaysIt) {
+// The roulette as a player meets it, by taps on the menu: the video, the spin, the stop on the server's sector
+// and the take button; the server pays the battle reward times the multiplier it drew (gold never), and the
+// counters show what it paid.
+TEST_F(RewardScreens, TheRouletteStopsOnTheServersDrawWhichTheServerPays) {
+    OpenRouletteByTaps();
+    std::map<std::string, int> before = ServerBalances();
+    int sector = Roulette()->drawnSector;
+    ASSERT_EQ(ServerUserData("rouletteSector"), std::to_string(sector));
+    const int multipliers[] = {4, 2, 3, 2, 3, 2};
+    int m = multipliers[sector];
+
+    ASSERT_TRUE(tap::On(tap::Find(Battle + "/roulette/spin BTN")));
+    ASSERT_TRUE(Engine::RunUntil([&] { return !Roulette()->sensor_rotate; }, 30.0f));
+    EXPECT_EQ(Chain()->paperReward, 75 * m);
+    EXPECT_EQ(Chain()->glueReward, 20 * m);
+    EXPECT_EQ(TextOf(Part(Battle + "/glue")), std::to_string(20 * m));
+    Engine::RunFor(1.2f);
+    EXPECT_EQ(ShownIndex(Roulette()->window_reward), 0);
+
+    ASSERT_TRUE(tap::On(tap::Find(Battle + "/take BTN"), 10));
+    std::map<std::string, int> after = ServerBalances();
+    EXPECT_EQ(after["PA"] - before["PA"], 75 * m);
+    EXPECT_EQ(after["GL"] - before["GL"], 20 * m);
+    EXPECT_EQ(after["B1"] - before["B1"], m);
+    EXPECT_EQ(after["GO"], before["GO"]);
+    EXPECT_EQ(StaticVariables::currency_virtual[StaticVariables::PA], after["PA"]);
+    EXPECT_EQ(StaticVariables::currency_virtual[StaticVariables::GL], after["GL"]);
+}
+
+// A player who skips the video gets no roulette, and the take button pays the reward once.
+TEST_F(RewardScreens, ASkippedVideoOpensNoRouletteAndTheRewardIsPaidOnce) {
+    PlayedBefore();
     PlayBattleAndOpenMenu("win", 100, 2);
     ASSERT_TRUE(Shown(Battle));
-    Chain()->goldReward = 7;
+    StartVideoAds()->CacheRewardedVideo();
+    RewardedVideoNetwork::SetBehaviour({0.5, 3.0, true, false, 1.0, "coins"});
+    ASSERT_TRUE(Engine::RunUntil([] { return AdsManager::instance->IsLoaded(); }, 2.0f));
+    ASSERT_TRUE(tap::On(tap::Find(Battle + "/reward plain/x4 BTN")));
+    Engine::RunFor(4.0f);
+    EXPECT_EQ(ShownIndex(Roulette()->window_reward), 0);
+    // Asked for anyway (as a hostile client would), the server draws nothing without a watched video.
+    EXPECT_EQ(Call("SpinRoulette", nullptr)["messageValue"], "NOT_VERIFIED");
     std::map<std::string, int> before = ServerBalances();
-    Roulette()->AdsApply();
-    StopAt(100);
-    EXPECT_EQ(Chain()->rewardMulti, 3.0f);
-    EXPECT_EQ(Chain()->paperReward, 225);
-    EXPECT_EQ(Chain()->glueReward, 60);
-    EXPECT_EQ(Chain()->b1Reward, 3);
-    EXPECT_EQ(Chain()->goldReward, 7);
-    EXPECT_EQ(TextOf(Part(Battle + "/glue")), "60");
-    EXPECT_EQ(TextOf(Part(Battle + "/b1")), "3");
-    // A second spin multiplies what the battle gave, not what the first spin made of it.
-    StopAt(0);
-    EXPECT_EQ(Chain()->glueReward, 80);
-
-    Part(Battle + "/take BTN")->GetComponent<Button>()->Press();
-    Engine::RunFrames(10);
-    std::map<std::string, int> after = ServerBalances();
-    EXPECT_EQ(after["GL"] - before["GL"], 80);
-    EXPECT_EQ(after["PA"] - before["PA"], 300);
-    EXPECT_EQ(after["B1"] - before["B1"], 4);
-    EXPECT_EQ(after["GO"], before["GO"]);
+    ASSERT_TRUE(tap::On(tap::Find(Battle + "/take BTN"), 10));
+    EXPECT_EQ(ServerBalances()["PA"] - before["PA"], 75);
 }
 } // namespace

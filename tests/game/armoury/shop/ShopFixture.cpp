@@ -126,7 +126,14 @@ nlohmann::json ShopFixture::Call(const std::string &name, const nlohmann::json &
 }
 
 void ShopFixture::PlayBattleAndOpenMenu(const std::string &outcome, int damage, int kills) {
+    // The relay's record of a "1x1" room that ended as the outcome says, with the player's figures.
+    std::string player = Backend::Client().PlayerId();
+    game.ledger->OpenBattle("1x1", {player});
     ASSERT_EQ(Call("BreakWeapon", {{"InstanceItemID", StaticVariables::idGun[0]}})["messageValue"], "GOOD");
+    game.ledger->Advance(60);
+    game.ledger->SetMember(player, "DamageAmount", int32_t(damage));
+    game.ledger->SetMember(player, "Kills", int32_t(kills));
+    game.ledger->SetRoom(outcome == "win" ? "RedTeamPlayers" : "BlueTeamPlayers", int32_t(0));
     ASSERT_EQ(
         Call("FinishRound", {{"RoundRslt", outcome}, {"RoundDmg", damage}, {"RoundKills", kills}})["messageValue"],
         "GOOD");

@@ -155,6 +155,8 @@ TEST_F(ShopFunctionsTest, TheGiftsLowerDurabilityIsKept) {
 }
 
 TEST_F(ShopFunctionsTest, AtMostThreePremiumGunsAreHeld) {
+    // Every cell open, so that only the premium places limit the guns (a gun never goes into a locked cell).
+    service.Inspect([](BackendStore &s) { s.SetUserData(s.FindAccountByDevice("device-1")->seq, "OpenCells", "8", false, 0); });
     for (const char *kind : {"PaperGun", "LaserGun", "RocketsGun"})
         EXPECT_EQ(Message(PremiumGun(kind)), "GOOD") << kind;
     EXPECT_EQ(Message(PremiumGun("BulletGun")), "NO_PREMIUM_SLOT");

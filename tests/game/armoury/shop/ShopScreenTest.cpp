@@ -233,6 +233,9 @@ TEST_F(PremiumShop, TransportErrorsResendAGoldPackABoundedNumberOfTimes) {
 
 TEST_F(PremiumShop, PremiumGunsAreGrantedUpToThreeAndTheShopCountsThemAgain) {
     StaticVariables::Level = 20;
+    // Every cell open, so that only the premium places limit the guns (a gun never goes into a locked cell).
+    game.service->Inspect(
+        [](BackendStore &s) { s.SetUserData(s.FindAccountByDevice("device-A")->seq, "OpenCells", "8", false, 0); });
     InApp()->BuyPremiumElectroGun();
     Engine::RunFrames(3);
     const json expected = {{"ItemId", "ElectricityGun"},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "server/ads/AdService.h"
+
 #include "BackendTestSupport.h"
 #include "UpgradeTestSupport.h"
 
@@ -11,7 +13,7 @@ namespace {
 // 2700 s).
 class UpgradeFunctions : public ::testing::Test {
 protected:
-    UpgradeFunctions() : service(SeededOptions(store, clock)) {
+    UpgradeFunctions() : service(Options()) {
         AddTestFunctions(service);
         service.AddFunction("TestGrantGun", GrantTestGun);
         ticket = Login("device-1");
@@ -61,9 +63,23 @@ protected:
     }
     void Wait(int seconds) { *clock.now += seconds; }
     int64_t Now() { return clock.now->load(); }
+    BackendServiceOptions Options() {
+        BackendServiceOptions options = SeededOptions(store, clock);
+        options.adService = ads;
+        return options;
+    }
+    // A rewarded video of the placement watched to its end, as the ad service sees it.
+    void WatchVideo(const std::string &placement) {
+        json view = Call("OpenAdView", ticket, {{"placement", placement}});
+        adClock += 3;
+        ASSERT_TRUE(
+            Call("FinishAdView", ticket, {{"viewId", view["data"]["viewId"]}, {"watched", true}})["data"]["completed"]);
+    }
 
     TempStore store;
     TestClock clock;
+    double adClock = 0;
+    std::shared_ptr<AdService> ads = std::make_shared<AdService>(AdServiceOptions{[this] { return adClock; }});
     BackendService service;
     std::string ticket;
 };
@@ -199,10 +215,12 @@ TEST_F(UpgradeFunctions, VideoSpeedUpTakesAtMostTheTitleDataBonusOff) {
     std::string gun = Grant({{"itemId", "LaserGun"}, {"t1", "1"}});
     ASSERT_EQ(Status(Modify(gun, "towerUpgrade2", "2")), "GOOD");
     int64_t start = Now();
-    // The seed's video bonus is 300 s; a client asking for a day gets 300.
+    // The seed's video bonus is 300 s; a client asking for a day gets 300, once per watched video.
+    WatchVideo("ReduceUpgradeTime");
     ASSERT_EQ(Status(Function("ReduceUpgradeTime", {{"InstanceItemID", gun}, {"GoldPrice", "0"}, {"NewTime", 86400}})),
               "GOOD");
     EXPECT_EQ(Data(gun)["timeUpgrade"], std::to_string(start - 300));
+    WatchVideo("ReduceUpgradeTime");
     ASSERT_EQ(Status(Function("ReduceUpgradeTime", {{"InstanceItemID", gun}, {"GoldPrice", 0}, {"NewTime", "-5000"}})),
               "GOOD");
     EXPECT_EQ(Data(gun)["timeUpgrade"], std::to_string(start - 300));

@@ -43,13 +43,22 @@ BattleHarness::BattleHarness() : engine(std::make_unique<EngineContext>(7)) {
     BackendServiceOptions options;
     options.databasePath = storePath;
     options.seedDirectory = std::string(TANKS_DATA_DIR) + "/backend";
+    // Results are checked against the relay's record of the room, as in the game: the relay knows its
+    // members by their session tickets.
+    options.battleLedger = relayServer->Ledger();
     backend = std::make_shared<BackendService>(options);
+    std::weak_ptr<BackendService> accounts = backend;
+    relayServer->SetAuthenticator([accounts](const std::string &ticket) -> std::optional<std::string> {
+        auto service = accounts.lock();
+        return service ? service->PlayerOfTicket(ticket) : std::nullopt;
+    });
     backend->AddFunction("TestGrantGun", [](ServerFunctionContext &context, const FunctionArgs &) {
         ItemRecord item = context.GrantItem("PaperGun", {{"equiped", "true"}, {"currentDurability", "5"}});
         return nlohmann::json{{"messageValue", "GOOD"}, {"instanceId", item.instanceId}};
     });
     backendClient = std::make_shared<InProcessBackendClient>(backend);
     Backend::SetClient(backendClient);
+    relay->SetTicketProvider([client = backendClient] { return client->Ticket(); });
     bool done = false;
     backendClient->LoginWithDeviceId("battle-device", true, [&](const LoginResult &) { done = true; }, {});
     Engine::RunUntil([&] { return done; }, 5);

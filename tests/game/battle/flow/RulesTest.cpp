@@ -11,6 +11,8 @@ struct LivingCase {
 TEST(BattleRulesTest, LivingCountsWhileRoundsAreLeft) {
     const LivingCase cases[] = {
         {1, 1, std::nullopt}, {0, 1, Team::Blue}, {1, 0, Team::Red}, {0, 0, Team::Blue}, {4, 3, std::nullopt},
+        // A count pushed below 0 (two decrements for one tank) is an empty side, never the winner.
+        {-1, 2, Team::Blue}, {3, -1, Team::Red}, {-1, 0, Team::Blue}, {0, -2, Team::Blue}, {-1, -1, Team::Blue},
     };
     for (const LivingCase &c : cases)
         EXPECT_EQ(BattleRules::TeamsByLivingCounts(c.red, c.blue), c.winner) << c.red << " red, " << c.blue << " blue";

@@ -19,6 +19,11 @@ public:
         client.SetTransportFactory([server] { return std::make_unique<InProcessTransport>(server); });
         client.SetNickName("peer");
         client.AddListener(this);
+        // The relay admits players by their backend session: the peer has an account of its own.
+        nlohmann::json login = nlohmann::json::parse(
+            h.backend->Handle("LoginWithDeviceId", "", R"({"deviceId":"peer-device","createAccount":true})"));
+        std::string ticket = login["data"]["sessionTicket"];
+        client.SetTicketProvider([ticket] { return ticket; });
     }
     ~Peer() override { client.RemoveListener(this); }
 

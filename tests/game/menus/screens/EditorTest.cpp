@@ -191,6 +191,12 @@ TEST_F(Editor, PenOneIsOfferedForAVideoAndItsRewardBuysItEvenAfterTheCarouselMov
 
     pens->BuyButton();
     EXPECT_FALSE(pens->vereficationMenu->activeSelf()) << "the video asks nothing more";
+    // The video, watched to its end as the ad service beside the backend sees it: pen 1 is paid with it.
+    std::string player = Backend::Client().PlayerId();
+    std::optional<AdService::View> view = game.ads->OpenView(player, "OpenPen_1");
+    ASSERT_TRUE(view);
+    Engine::RunFor(3.0f);
+    ASSERT_EQ(game.ads->FinishView(player, view->id, true), AdService::Finish::Completed);
 
     Show(pens, 3);
     Confirm(pens);

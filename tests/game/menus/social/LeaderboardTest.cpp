@@ -33,10 +33,11 @@ struct Leaderboard : SocialFixture {
         others.push_back(client);
         return client;
     }
+    // The damage total is the server's own statistic, which no client writes: set on the store.
     void SetOwnDamage(int damage) {
-        Await([&](auto done, auto fail) {
-            Backend::Client().UpdateStatistics({{"AmountDamage", damage}}, done, fail);
-        });
+        std::string player = Backend::Client().PlayerId();
+        game.service->Inspect(
+            [&](BackendStore &s) { s.SetStatistic(s.FindAccountByPlayer(player)->seq, "AmountDamage", damage); });
     }
     // As the switcher opens the screen: the overlay first, then the load.
     void Open() {

@@ -38,8 +38,11 @@ void SocialFixture::SetName(InProcessBackendClient &client, const std::string &n
     });
 }
 
+// The damage total is the server's own statistic, which battles add to and no client writes: set on the store.
 void SocialFixture::SetDamage(InProcessBackendClient &client, int damage) {
-    Wait([&](auto done, auto fail) { client.UpdateStatistics({{"AmountDamage", damage}}, done, fail); });
+    std::string player = client.PlayerId();
+    client.Service().Inspect(
+        [&](BackendStore &s) { s.SetStatistic(s.FindAccountByPlayer(player)->seq, "AmountDamage", damage); });
 }
 
 void SocialFixture::SetPublicData(InProcessBackendClient &client, const std::map<std::string, std::string> &data) {

@@ -213,12 +213,28 @@ TEST_F(AdsFixture, AFinishedVideoRestoresFullVolumeEvenWithTheSoundOff) {
     EXPECT_EQ(AudioListener::volume, 1.0f);
 }
 
-TEST_F(AdsFixture, AVideoClosedEarlyGrantsNothingAndLeavesTheGameMuted) {
+// A skipped video grants nothing; the sound comes back as the player's setting has it, not silent for good.
+TEST_F(AdsFixture, AVideoClosedEarlyGrantsNothingAndRestoresTheSoundAsSet) {
     RewardedVideoNetwork::SetBehaviour({0.5, 3.0, true, false, 1.0, "coins"});
-    Watch("ReduceInvestigateTime", "none");
-    EXPECT_TRUE(Functions().empty());
-    EXPECT_EQ(AudioListener::volume, 0.0f);
-    EXPECT_EQ(ads->currentAdId, "ReduceInvestigateTime");
+    for (bool sound : {true, false}) {
+        SaveManager::globals.SOUND = sound;
+        Watch("ReduceInvestigateTime", "none");
+        EXPECT_TRUE(Functions().empty());
+        EXPECT_EQ(AudioListener::volume, sound ? 1.0f : 0.0f) << sound;
+        EXPECT_EQ(ads->currentAdId, "ReduceInvestigateTime");
+        ads->CacheRewardedVideo();
+        Engine::RunFor(1.0f);
+    }
+}
+
+// A show that finds no video loaded: the sound as set, at once.
+TEST_F(AdsFixture, AFailedShowRestoresTheSoundAsSet) {
+    for (bool sound : {true, false}) {
+        SaveManager::globals.SOUND = sound;
+        ASSERT_FALSE(ads->IsLoaded());
+        ads->ShowRewardedVideo("OpenPen_1", "none");
+        EXPECT_EQ(AudioListener::volume, sound ? 1.0f : 0.0f) << sound;
+    }
 }
 
 TEST_F(AdsFixture, EveryRequestIsReportedWithItsPlacement) {

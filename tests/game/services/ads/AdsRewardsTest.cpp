@@ -84,6 +84,8 @@ TEST_F(AdsRewards, AWatchedPenVideoUnlocksPenOne) {
 }
 
 TEST_F(AdsRewards, TheX4VideoOpensTheRouletteReadyToSpin) {
+    // The server draws the wheel's sector only for a pending battle reward.
+    PlayBattle("win", 100, 1);
     GameObject *window = Part("Windows over/reward battle");
     ASSERT_NE(window, nullptr);
     window->SetActive(true);
@@ -95,6 +97,9 @@ TEST_F(AdsRewards, TheX4VideoOpensTheRouletteReadyToSpin) {
     EXPECT_TRUE(roulette->window_reward[1]->activeSelf());
     EXPECT_TRUE(roulette->roulette_element[1]->activeSelf()); // the spin button
     EXPECT_TRUE(roulette->title_text_roulette[4]->activeSelf());
+    Engine::RunFrames(3);
+    EXPECT_GE(roulette->drawnSector, 0) << "the server drew the sector after the verified video";
+    EXPECT_TRUE(roulette->window_reward[1]->activeSelf());
 }
 
 TEST_F(AdsRewards, AResearchVideoTakesTheBonusOffTheServerAndTheLocalTimer) {
