@@ -3,13 +3,13 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "game/account/PlayerPreview.h"
 #include "game/account/PlayerStatusManager.h"
 #include "game/armoury/RewardBattleMenu.h"
 #include "game/foundation/WindowsOverMenu.h"
 #include "game/menus/AttributesOfChanges.h"
 #include "game/menus/EditMenu.h"
 #include "game/scenes/FoundationScenes.h"
+#include "game/scenes/PreviewParts.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/InputField.h"
@@ -155,22 +155,6 @@ void ProfileHub(Transform *canvas) {
         texts[i]->push_back(Label(names[i], panel, {0.07f + 0.143f * i, 0.5f}, {150, 90}, 32));
 }
 
-void Preview(Transform *canvas) {
-    GameObject *root = GameObject::Create("PlayerPreview");
-    PlayerPreview *preview = root->AddComponent<PlayerPreview>();
-    preview->pen = GameObject::Create("pen", root->transform());
-    preview->penEffect = GameObject::Create("pen effect", root->transform());
-    preview->penEffect->SetActive(false);
-    preview->tank = GameObject::Create("tank", root->transform());
-    preview->gun = GameObject::Create("gun", preview->tank->transform());
-    // Beside the player's name, clear of the mode buttons; it only shows.
-    RectTransform *icon = Element("tank icon", canvas, {0.86f, 0.76f}, {200, 200});
-    preview->tankIcon = icon->gameObject()->AddComponent<Image>();
-    preview->tankIcon->raycastTarget = false;
-    preview->tankIcon->SetSprite("tank logo");
-    preview->loaddingSpinner =
-        Element("loading spinner", icon->transform(), {0.5f, 0.5f}, {96, 96}, false)->gameObject();
-}
 } // namespace
 
 void BuildAccountMenuParts(Transform *canvas, Transform *over, EditMenu *edit) {
@@ -178,7 +162,7 @@ void BuildAccountMenuParts(Transform *canvas, Transform *over, EditMenu *edit) {
     edit->UpdateDataGunClass.EditMenuClass = edit;
     CreateSoundManagerUI();
     ProfileHub(canvas);
-    Preview(canvas);
+    BuildPlayerPreview(canvas);
     NewsPanel(over);
 
     GameObject *status = GameObject::Create("PlayerStatusManager");
