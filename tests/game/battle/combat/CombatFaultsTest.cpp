@@ -23,8 +23,9 @@ Health *HealthOf(TankController *tank) {
 // in the first physics step of that frame, before the shot's own frame has run.
 TEST(BotShots, AreHarmlessFromTheMomentTheirBotIsGone) {
     CombatFixture f;
-    TankController *bot = f.BotTank({0, 0, 0}, Team::Red);
-    TankController *victim = f.BotTank({0, 0, 4}, Team::Blue);
+    // The victim is an enemy of the bot and of the local player alike.
+    TankController *bot = f.BotTank({0, 0, 0}, Team::Blue);
+    TankController *victim = f.BotTank({0, 0, 4}, Team::Red);
     f.Frames(3);
     int32_t id =
         f.relay->Instantiate("RealBullet", {0, 0.4f, 20}, {0, 0, 0, 1}, 0, Bullet::CreationData(bot->gameObject()));
