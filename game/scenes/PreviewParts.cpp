@@ -13,9 +13,9 @@ void BuildPlayerPreview(Transform *canvas) {
     GameObject *root = GameObject::Create("PlayerPreview");
     // In front of the menu camera (at the origin, looking along +z), turned to show the tank's front and
     // top; it only shows and catches no touch.
-    root->transform()->SetPosition({0.0f, 1.75f, 9.0f});
-    root->transform()->SetRotation(Quaternion::Euler(20, 140, 0));
-    root->transform()->SetLocalScale(Vector3::one() * 0.6f);
+    root->transform()->SetPosition({0.0f, 1.8f, 9.0f});
+    root->transform()->SetRotation(Quaternion::Euler(30, 155, 0));
+    root->transform()->SetLocalScale(Vector3::one() * 0.65f);
     PlayerPreview *preview = root->AddComponent<PlayerPreview>();
     GameObject *tank = GameObject::Create("tank", root->transform());
     tank->transform()->SetLocalPosition({0, 0, 0});
