@@ -34,18 +34,8 @@
 #include "render/Material.h"
 #include "render/ShapeRenderer.h"
 #include "ui/LineRenderer.h"
-#include "ui/TrailRenderer.h"
 
 namespace {
-// How the window draws a part of a battle object.
-ShapeRenderer *Shape(GameObject *go, ShapeKind kind, Vector3 size, Color color, Vector3 center = Vector3::zero()) {
-    ShapeRenderer *shape = go->AddComponent<ShapeRenderer>();
-    shape->kind = kind;
-    shape->size = size;
-    shape->color = color;
-    shape->center = center;
-    return shape;
-}
 
 const Color PlayerHull{0.25f, 0.45f, 0.8f, 1};
 const Color BotHull{0.75f, 0.3f, 0.25f, 1};
@@ -137,12 +127,12 @@ void Tank(GameObject *root, bool bot) {
     tank->hullColor = bot ? BotHull : PlayerHull;
     tank->engineSound = Ref<AudioSource>(Child(root, "Engine", Vector3::zero())->AddComponent<AudioSource>());
     GameObject *ammo = Child(root, "IncreasedAmmo", {0, 0.03f, 0});
-    Shape(ammo, ShapeKind::Disc, {1.9f, 1, 1.9f}, {1.0f, 0.6f, 0.15f, 0.45f})->sortingOrder = -1;
+    ShapeRenderer::Add(ammo, ShapeKind::Disc, {1.9f, 1, 1.9f}, {1.0f, 0.6f, 0.15f, 0.45f})->sortingOrder = -1;
     ammo->SetActive(false);
     tank->increasedAmmoFX = Ref<GameObject>(ammo);
     Health *health = root->AddComponent<Health>();
     GameObject *shield = Child(root, "ArmorShield", {0, 0.45f, 0});
-    Shape(shield, ShapeKind::Sphere, {1.9f, 1.5f, 2.1f}, {0.45f, 0.8f, 1.0f, 0.3f});
+    ShapeRenderer::Add(shield, ShapeKind::Sphere, {1.9f, 1.5f, 2.1f}, {0.45f, 0.8f, 1.0f, 0.3f});
     shield->SetActive(false);
     health->armorShieldFX = Ref<GameObject>(shield);
     Buffs *buffs = root->AddComponent<Buffs>();
@@ -164,13 +154,13 @@ void TankBodyTemplate(GameObject *root, int type, int level) {
     // The hull first (the tank tints it and the status effects fit to it), then its tracks and one light
     // stripe on its back per level.
     Vector3 hull = HullSize(type);
-    Shape(root, ShapeKind::Box, hull, PlayerHull, {0, 0.1f + hull.y * 0.5f, 0});
+    ShapeRenderer::Add(root, ShapeKind::Box, hull, PlayerHull, {0, 0.1f + hull.y * 0.5f, 0});
     for (float side : {-1.0f, 1.0f})
-        Shape(Child(root, "Track", {side * (hull.x * 0.5f + 0.08f), 0.22f, 0}), ShapeKind::Box,
-              {0.18f, 0.44f, hull.z * 1.05f}, TrackColor);
+        ShapeRenderer::Add(Child(root, "Track", {side * (hull.x * 0.5f + 0.08f), 0.22f, 0}), ShapeKind::Box,
+                           {0.18f, 0.44f, hull.z * 1.05f}, TrackColor);
     for (int i = 0; i < level; ++i)
-        Shape(Child(root, "Stripe", {0, 0.1f + hull.y + 0.005f, -hull.z * 0.4f + 0.12f * i}), ShapeKind::Box,
-              {hull.x * 0.6f, 0.01f, 0.06f}, {0.95f, 0.95f, 0.85f, 1});
+        ShapeRenderer::Add(Child(root, "Stripe", {0, 0.1f + hull.y + 0.005f, -hull.z * 0.4f + 0.12f * i}),
+                           ShapeKind::Box, {hull.x * 0.6f, 0.01f, 0.06f}, {0.95f, 0.95f, 0.85f, 1});
     // Ahead of the body only: a wall beside or behind the tank never blocks a drive away from it.
     GameObject *bumper = Child(root, "Bumper", {0, 0.35f, 0.8f}, CombatLayers::TankTriggers);
     Box(bumper, {0.9f, 0.5f, 0.2f}, Vector3::zero(), true);
@@ -178,12 +168,12 @@ void TankBodyTemplate(GameObject *root, int type, int level) {
     body->towerPosition = Ref<Transform>(Child(root, "TowerPosition", {0, 0.1f + hull.y, 0})->transform());
     // The wreck: a burnt hull that the death blast throws, and a few loose plates on it.
     GameObject *wreck = Child(root, "Destroyed", Vector3::zero());
-    Shape(wreck, ShapeKind::Box, hull * 0.95f, WreckColor, {0, 0.1f + hull.y * 0.5f, 0});
+    ShapeRenderer::Add(wreck, ShapeKind::Box, hull * 0.95f, WreckColor, {0, 0.1f + hull.y * 0.5f, 0});
     Box(wreck, hull * 0.95f, {0, 0.1f + hull.y * 0.5f, 0}, false);
     Body(wreck, false, 3.0f);
     for (float x : {-0.25f, 0.3f})
-        Shape(Child(wreck, "Plate", {x, 0.12f + hull.y, x * 0.8f}), ShapeKind::Box, {0.3f, 0.05f, 0.35f},
-              {0.12f, 0.11f, 0.1f, 1});
+        ShapeRenderer::Add(Child(wreck, "Plate", {x, 0.12f + hull.y, x * 0.8f}), ShapeKind::Box, {0.3f, 0.05f, 0.35f},
+                           {0.12f, 0.11f, 0.1f, 1});
     wreck->AddComponent<BurialDebris>();
     wreck->SetActive(false);
     body->destroyedBody = Ref<GameObject>(wreck);
@@ -206,12 +196,14 @@ void TankTowerTemplate(GameObject *root, int kind, int row) {
     tower->generalPremiumMaterial = PremiumMaterial();
     tower->generalPremiumParticle = EffectTemplates::PremiumGun;
     Color look = EffectTemplates::KindColor(kind);
-    Shape(root, ShapeKind::Box, {0.6f, 0.3f, 0.6f}, {look.r * 0.55f, look.g * 0.55f, look.b * 0.55f, 1}, {0, 0.15f, 0});
+    ShapeRenderer::Add(root, ShapeKind::Box, {0.6f, 0.3f, 0.6f}, {look.r * 0.55f, look.g * 0.55f, look.b * 0.55f, 1},
+                       {0, 0.15f, 0});
     // The first tower row shows in the barrel: short and wide, long, longest and thin.
     static const Vector3 barrels[4] = {
         {0.15f, 0.15f, 0.7f}, {0.26f, 0.2f, 0.55f}, {0.14f, 0.14f, 0.9f}, {0.1f, 0.1f, 1.1f}};
     Vector3 barrel = barrels[row >= 0 && row <= 3 ? row : 0];
-    Shape(Child(root, "Barrel", {0, 0.15f, 0.25f + barrel.z * 0.5f}), ShapeKind::Box, barrel, {0.2f, 0.2f, 0.2f, 1});
+    ShapeRenderer::Add(Child(root, "Barrel", {0, 0.15f, 0.25f + barrel.z * 0.5f}), ShapeKind::Box, barrel,
+                       {0.2f, 0.2f, 0.2f, 1});
     tower->spawnPositionBullet.emplace_back(Child(root, "SpawnPoint", {0, 0.15f, 0.9f})->transform());
 }
 
@@ -240,8 +232,8 @@ void Straight(GameObject *root, bool laser) {
     Body(root, true);
     Sphere(root, 0.1f, true);
     Color c = EffectTemplates::KindColor(laser ? 3 : 2);
-    Shape(root, laser ? ShapeKind::Box : ShapeKind::Sphere,
-          laser ? Vector3(0.07f, 0.07f, 0.6f) : Vector3(0.16f, 0.16f, 0.16f), c);
+    ShapeRenderer::Add(root, laser ? ShapeKind::Box : ShapeKind::Sphere,
+                       laser ? Vector3(0.07f, 0.07f, 0.6f) : Vector3(0.16f, 0.16f, 0.16f), c);
 }
 
 void Thrown(GameObject *root, bool grenade) {
@@ -253,7 +245,7 @@ void Thrown(GameObject *root, bool grenade) {
     SphereCollider *s = Sphere(root, grenade ? 0.2f : 0.15f, false);
     s->material.bounciness = grenade ? 0.6f : 0.2f;
     float d = grenade ? 0.4f : 0.3f;
-    Shape(root, ShapeKind::Sphere, {d, d, d}, EffectTemplates::KindColor(grenade ? 5 : 1));
+    ShapeRenderer::Add(root, ShapeKind::Sphere, {d, d, d}, EffectTemplates::KindColor(grenade ? 5 : 1));
 }
 
 void RocketTemplate(GameObject *root) {
@@ -261,12 +253,8 @@ void RocketTemplate(GameObject *root) {
     Body(root, true);
     GameObject *hull = Child(root, "Hull", Vector3::zero());
     hull->transform()->SetLocalRotation(Quaternion::Euler(90, 0, 0));
-    Shape(hull, ShapeKind::Capsule, {0.16f, 0.6f, 0.16f}, {0.85f, 0.85f, 0.8f, 1});
-    TrailRenderer *smoke = root->AddComponent<TrailRenderer>();
-    smoke->time = 0.5f;
-    smoke->startWidth = 0.15f;
-    smoke->startColor = {0.9f, 0.9f, 0.9f, 0.6f};
-    smoke->endColor = {0.9f, 0.9f, 0.9f, 0};
+    ShapeRenderer::Add(hull, ShapeKind::Capsule, {0.16f, 0.6f, 0.16f}, {0.85f, 0.85f, 0.8f, 1});
+    EffectTemplates::Trail(root, 0.5f, 0.15f, {0.9f, 0.9f, 0.9f, 0.6f});
     GameObject *core = Child(root, "Core", Vector3::zero(), CombatLayers::Projectiles, "Bullets");
     Sphere(core, 0.2f, true);
     core->AddComponent<AudioSource>();
@@ -291,7 +279,7 @@ void ElectricityTemplate(GameObject *root) {
     GameObject *end = Child(root, "EndPos", Vector3::zero(), CombatLayers::Projectiles, "Bullets");
     Sphere(end, 0.15f, true);
     end->AddComponent<ElectricityCore>()->electricity = Ref<Electricity>(beam);
-    Shape(end, ShapeKind::Sphere, {0.22f, 0.22f, 0.22f}, EffectTemplates::KindColor(4));
+    ShapeRenderer::Add(end, ShapeKind::Sphere, {0.22f, 0.22f, 0.22f}, EffectTemplates::KindColor(4));
     beam->endPos = Ref<Transform>(end->transform());
 }
 
@@ -309,13 +297,9 @@ void PenTemplate(GameObject *root, int id) {
     Pencil *pen = root->AddComponent<Pencil>();
     pen->penID = id;
     pen->mesh = Ref<GameObject>(Child(root, "Mesh", Vector3::zero()));
-    Shape(pen->mesh.get(), ShapeKind::Cylinder, {0.08f, 0.7f, 0.08f}, PenColor(id), {0, 0.35f, 0});
+    ShapeRenderer::Add(pen->mesh.get(), ShapeKind::Cylinder, {0.08f, 0.7f, 0.08f}, PenColor(id), {0, 0.35f, 0});
     pen->trail = Ref<GameObject>(Child(root, "Trail", {0, 0.35f, 0}));
-    TrailRenderer *trail = pen->trail->AddComponent<TrailRenderer>();
-    trail->time = 0.6f;
-    trail->startWidth = 0.08f;
-    trail->startColor = PenColor(id);
-    trail->endColor = {PenColor(id).r, PenColor(id).g, PenColor(id).b, 0};
+    EffectTemplates::Trail(pen->trail.get(), 0.6f, 0.08f, PenColor(id));
     // Hidden with the pen, so another player's flick shows no more than the pen itself.
     pen->additionalElements.push_back(pen->trail);
     pen->forcePos = Ref<Transform>(Child(root, "ForcePos", {0, 0.38f, 0})->transform());

@@ -11,13 +11,6 @@
 #include "ui/TrailRenderer.h"
 
 namespace {
-ShapeRenderer *Shape(GameObject *go, ShapeKind kind, Vector3 size, Color color) {
-    ShapeRenderer *shape = go->AddComponent<ShapeRenderer>();
-    shape->kind = kind;
-    shape->size = size;
-    shape->color = color;
-    return shape;
-}
 
 Color Brighter(Color c, float k) {
     return {Mathf::Min(1.0f, c.r + (1 - c.r) * k), Mathf::Min(1.0f, c.g + (1 - c.g) * k),
@@ -48,7 +41,7 @@ struct BurstLook {
 
 // A flash that grows and fades with a spray of sparks, then goes.
 void Burst(GameObject *root, const BurstLook &look) {
-    Shape(root, ShapeKind::Sphere, Vector3::one() * look.size, Brighter(look.color, 0.3f));
+    ShapeRenderer::Add(root, ShapeKind::Sphere, Vector3::one() * look.size, Brighter(look.color, 0.3f));
     ShapeFade *fade = root->AddComponent<ShapeFade>();
     fade->duration = look.duration;
     fade->endScale = look.grow;
@@ -64,7 +57,7 @@ void Burst(GameObject *root, const BurstLook &look) {
 
 // A flat ring on the ground that spreads and fades.
 void Ring(GameObject *root, Color color, float diameter, float duration) {
-    Shape(root, ShapeKind::Disc, {diameter, 1, diameter}, color)->sortingOrder = -1;
+    ShapeRenderer::Add(root, ShapeKind::Disc, {diameter, 1, diameter}, color)->sortingOrder = -1;
     ShapeFade *fade = root->AddComponent<ShapeFade>();
     fade->duration = duration;
     fade->startScale = 0.3f;
@@ -96,6 +89,15 @@ std::string EffectTemplates::KindEffect(int kind, const char *part) {
     return std::string(kind >= 1 && kind <= 6 ? KindNames[kind] : "Shot") + "_" + part;
 }
 
+TrailRenderer *EffectTemplates::Trail(GameObject *go, float seconds, float width, Color color) {
+    TrailRenderer *trail = go->AddComponent<TrailRenderer>();
+    trail->time = seconds;
+    trail->startWidth = width;
+    trail->startColor = color;
+    trail->endColor = {color.r, color.g, color.b, 0};
+    return trail;
+}
+
 void EffectTemplates::Register() {
     for (int kind = 1; kind <= 6; ++kind) {
         Color c = KindColor(kind);
@@ -117,12 +119,8 @@ void EffectTemplates::Register() {
     Prefabs::Register(AreaDamage, [](GameObject *root) { Ring(root, {1.0f, 0.45f, 0.1f, 1}, 5.0f, 0.6f); });
     Prefabs::Register(NeighborLink, [](GameObject *root) {
         root->AddComponent<NeighborDamageBullet>();
-        Shape(root, ShapeKind::Sphere, {0.25f, 0.25f, 0.25f}, {0.6f, 0.9f, 1.0f, 1});
-        TrailRenderer *trail = root->AddComponent<TrailRenderer>();
-        trail->time = 0.3f;
-        trail->startWidth = 0.12f;
-        trail->startColor = {0.6f, 0.9f, 1.0f, 0.9f};
-        trail->endColor = {0.6f, 0.9f, 1.0f, 0};
+        ShapeRenderer::Add(root, ShapeKind::Sphere, {0.25f, 0.25f, 0.25f}, {0.6f, 0.9f, 1.0f, 1});
+        Trail(root, 0.3f, 0.12f, {0.6f, 0.9f, 1.0f, 0.9f});
     });
     Prefabs::Register(FireDamage, [](GameObject *root) { Status(root, {1.0f, 0.45f, 0.05f, 1}, {0, 1.2f, 0}, 0.14f); });
     Prefabs::Register(Freeze, [](GameObject *root) { Status(root, {0.6f, 0.9f, 1.0f, 1}, {0, 0.15f, 0}, 0.12f); });

@@ -3,6 +3,9 @@
 
 #include "engine/Color.h"
 
+class GameObject;
+class TrailRenderer;
+
 // The battle's local visuals as object templates: each gun kind's muzzle flash, impact or explosion, end
 // puff, area ring and chain link; the status effects fitted to a tank's shape; a tank's death blast; the
 // premium gun's sparkle; the pen's splash. Each draws in the window and ends itself, except the status
@@ -24,4 +27,6 @@ public:
     static std::string KindEffect(int kind, const char *part);
 
     static void Register();
+    // A trail behind a moving object: `seconds` long, `width` wide at the object, fading out from `color`.
+    static TrailRenderer *Trail(GameObject *go, float seconds, float width, Color color);
 };
