@@ -8,15 +8,19 @@
 #include "game/battle/flow/GameManager.h"
 #include "game/foundation/AssetManager.h"
 #include "game/foundation/GameCloudPreference.h"
+#include "game/scenes/FoundationScenes.h"
 
 // A whole eight-tank free-for-all, headless on the virtual clock: the player flicks the same swipe every
-// round, seven bots play their own pen game, airplanes drop crates, until the battle has a winner.
+// round, seven bots play their own pen game, airplanes drop crates, until the battle has a winner; with
+// its sounds, effects and damage numbers.
 static void BM_DmBattle(benchmark::State &state) {
     Log::SetPrintLevel(LogLevel::Error);
     double simulated = 0, wall = 0;
     int64_t frames = 0;
     for (auto _ : state) {
         BattleHarness h;
+        // The battle's sounds, as the boot gives them; every shot, pen and engine plays them.
+        CreateSoundManager();
         // The built-in balance, so the bots drive and fight as in a real battle.
         GameObject::Create("GameCloudPreference")->AddComponent<GameCloudPreference>()->LoadLocalData();
         AssetManager::instance->currentTankType = TankType::Light;

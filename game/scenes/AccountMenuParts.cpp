@@ -4,7 +4,6 @@
 
 #include "engine/Engine.h"
 #include "game/account/GiftDay.h"
-#include "game/account/PlayerPreview.h"
 #include "game/account/PlayerStatusManager.h"
 #include "game/armoury/RewardBattleMenu.h"
 #include "game/foundation/WindowsOverMenu.h"
@@ -12,9 +11,9 @@
 #include "game/menus/ChatAva.h"
 #include "game/menus/EditMenu.h"
 #include "game/menus/GeneralMenu.h"
-#include "game/menus/RotateTankUI.h"
 #include "game/scenes/SceneWidgets.h"
 #include "game/scenes/FoundationScenes.h"
+#include "game/scenes/PreviewParts.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/InputField.h"
@@ -239,25 +238,6 @@ void Gift(Transform *canvas, Transform *over) {
     gift->windowGift = window->gameObject();
 }
 
-void Preview(Transform *canvas) {
-    GameObject *root = GameObject::Create("PlayerPreview");
-    // The tank turns slowly on its stand.
-    RotateTankUI *turn = root->AddComponent<RotateTankUI>();
-    turn->rotVector = {0.0f, 20.0f, 0.0f};
-    PlayerPreview *preview = root->AddComponent<PlayerPreview>();
-    preview->pen = GameObject::Create("pen", root->transform());
-    preview->penEffect = GameObject::Create("pen effect", root->transform());
-    preview->penEffect->SetActive(false);
-    preview->tank = GameObject::Create("tank", root->transform());
-    preview->gun = GameObject::Create("gun", preview->tank->transform());
-    // Beside the player's name, clear of the mode buttons; it only shows.
-    RectTransform *icon = Element("tank icon", canvas, {0.86f, 0.76f}, {200, 200});
-    preview->tankIcon = icon->gameObject()->AddComponent<Image>();
-    preview->tankIcon->raycastTarget = false;
-    preview->tankIcon->SetSprite("tank logo");
-    preview->loaddingSpinner =
-        Element("loading spinner", icon->transform(), {0.5f, 0.5f}, {96, 96}, false)->gameObject();
-}
 } // namespace
 
 void BuildAccountMenuParts(Transform *canvas, Transform *over, EditMenu *edit) {
@@ -265,7 +245,7 @@ void BuildAccountMenuParts(Transform *canvas, Transform *over, EditMenu *edit) {
     edit->UpdateDataGunClass.EditMenuClass = edit;
     CreateSoundManagerUI();
     ProfileHub(canvas);
-    Preview(canvas);
+    BuildPlayerPreview(canvas);
     Gift(canvas, over);
     NewsPanel(over);
 

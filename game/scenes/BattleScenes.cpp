@@ -5,6 +5,7 @@
 #include "audio/AudioSource.h"
 #include "engine/Engine.h"
 #include "game/battle/combat/CombatTemplates.h"
+#include "game/battle/combat/DestroyObjectByTime.h"
 #include "game/battle/combat/SupplyTemplates.h"
 #include "game/battle/flow/BattleMap.h"
 #include "game/battle/flow/GameManager.h"
@@ -17,6 +18,7 @@
 #include "game/battle/flow/TimerUi.h"
 #include "game/battle/flow/UIControllBattle.h"
 #include "game/foundation/AssetManager.h"
+#include "game/foundation/DDScreen.h"
 #include "game/menus/TutorialUI.h"
 #include "game/scenes/FoundationScenes.h"
 #include "game/scenes/SceneWidgets.h"
@@ -152,7 +154,16 @@ void TargetMarksTemplate(GameObject *root) {
     marks->markDiagRight = mark("DiagRight", "mark diagonal");
 }
 
-// A tank as the window shows it, with its overlays.
+// The floating damage number: red, over the tank it hit, gone once it has faded.
+void DamageNumberTemplate(GameObject *root) {
+    OverlayRoot(root, {220, 70});
+    Text *text = W::AddText(W::Fill("Text", root->transform()), 30, "", TextAnchor::MiddleCenter, {1, 0.2f, 0.1f, 1});
+    DDScreen *number = root->AddComponent<DDScreen>();
+    number->text = Ref<Text>(text);
+    number->ScreenOffset = 0.5f;
+    root->AddComponent<DestroyObjectByTime>()->time = 2.2f;
+}
+
 // ---- the battle screen ----
 
 RectTransform *Panel(const std::string &name, Transform *parent, Vector2 anchor, Vector2 size, bool active = true) {
@@ -409,6 +420,7 @@ void RegisterBattleOverlayTemplates() {
     Prefabs::Register("PlayerUI", PlayerUITemplate);
     Prefabs::Register("HealthUI", HealthUITemplate);
     Prefabs::Register("TargetMarks", TargetMarksTemplate);
+    Prefabs::Register("DDScreen", DamageNumberTemplate);
 }
 
 void InstallRelaySceneLoading(RelayClient &relay) {

@@ -12,7 +12,7 @@ void FillBattleAssets(AssetManager &assets);
 // The tank and bot templates, for the engine and for the relay client that creates them, and the overlay
 // templates.
 void RegisterBattleTemplates(RelayClient &relay);
-// The tanks' screen overlays: "PlayerUI", "HealthUI" and "TargetMarks".
+// The tanks' screen overlays: "PlayerUI", "HealthUI", "TargetMarks" and the damage number "DDScreen".
 void RegisterBattleOverlayTemplates();
 // The relay's scene loading through the engine: a load pauses what the relay sends until the new scene's
 // objects exist.

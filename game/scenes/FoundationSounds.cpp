@@ -133,9 +133,9 @@ SoundManagerUI *CreateSoundManagerUI(Transform *parent) {
 }
 
 SoundManager *CreateSoundManager() {
+    // Filled whether it stays or not: built with a scene, it learns only after this (in its Awake) whether
+    // it is the first copy, and a later copy destroys itself anyway.
     auto *registry = GameObject::Create("SoundManager")->AddComponent<SoundManager>();
-    if (SoundManager::instance != registry)
-        return registry; // a later copy, on its way out
     const BattleSounds &b = Battle();
     SoundManager::ClipSet *sets[21] = {&registry->PaperBulletShot,
                                        &registry->PaperBulletImpact,

@@ -136,6 +136,9 @@ bool Input::GetMouseButton(int button) {
 bool Input::GetMouseButtonUp(int button) {
     return button == 0 && mouseUp;
 }
+bool Input::anyKeyDown() {
+    return !downThisFrame.empty() || mouseDown;
+}
 Vector3 Input::mousePosition() {
     return Vector3(lastPointer.x, lastPointer.y, 0.0f);
 }

@@ -44,6 +44,8 @@ public:
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButton(int button);
     static bool GetMouseButtonUp(int button);
+    // Some key or the mouse button went down this frame.
+    static bool anyKeyDown();
     static Vector3 mousePosition();
     // Text typed this frame.
     static std::string inputString();

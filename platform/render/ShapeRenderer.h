@@ -3,6 +3,7 @@
 
 #include "engine/Color.h"
 #include "engine/Component.h"
+#include "engine/GameObject.h"
 #include "engine/Vector3.h"
 
 enum class ShapeKind { Box, Sphere, Cylinder, Capsule, Disc, Line };
@@ -26,4 +27,15 @@ public:
     int sortingOrder = 0;
     std::vector<Vector3> points;
     float lineWidth = 3.0f;
+
+    // A shape on an object, as the templates build their looks.
+    static ShapeRenderer *Add(GameObject *go, ShapeKind kind, Vector3 size, Color color,
+                              Vector3 center = Vector3::zero()) {
+        ShapeRenderer *shape = go->AddComponent<ShapeRenderer>();
+        shape->kind = kind;
+        shape->size = size;
+        shape->color = color;
+        shape->center = center;
+        return shape;
+    }
 };

@@ -39,6 +39,10 @@ AnimationClip &AnimationClip::ZRotation(const std::string &path, std::vector<std
     tracks.push_back(MakeTrack(path, AnimProperty::ZRotation, keys, [](float v) { return AnimValue{v}; }));
     return *this;
 }
+AnimationClip &AnimationClip::Rotation(const std::string &path, std::vector<std::pair<float, Vector3>> keys) {
+    tracks.push_back(MakeTrack(path, AnimProperty::Rotation, keys, [](Vector3 v) { return AnimValue{v.x, v.y, v.z}; }));
+    return *this;
+}
 AnimationClip &AnimationClip::Alpha(const std::string &path, std::vector<std::pair<float, float>> keys) {
     tracks.push_back(MakeTrack(path, AnimProperty::Alpha, keys, [](float v) { return AnimValue{v}; }));
     return *this;

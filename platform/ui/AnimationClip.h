@@ -6,7 +6,7 @@
 #include "engine/Color.h"
 #include "engine/Vector3.h"
 
-enum class AnimProperty { Position, Scale, ZRotation, Alpha, Color, Active };
+enum class AnimProperty { Position, Scale, ZRotation, Alpha, Color, Active, Rotation };
 
 // Up to four numbers a track animates (a position, a colour, an alpha in x, a flag in x).
 struct AnimValue {
@@ -26,8 +26,9 @@ struct AnimTrack {
 };
 
 // A state's motion, written by the scene builders. Position moves a RectTransform's anchored position
-// (else the local position); Alpha sets a CanvasGroup's alpha when the object has one, else its
-// graphic's colour alpha.
+// (else the local position); Rotation sets the local rotation from Euler angles in degrees (keyed as
+// numbers, so a turn past 360 keeps going the same way); Alpha sets a CanvasGroup's alpha when the object
+// has one, else its graphic's colour alpha.
 class AnimationClip {
 public:
     std::string name;
@@ -42,6 +43,7 @@ public:
     AnimationClip &Position(const std::string &path, std::vector<std::pair<float, Vector3>> keys);
     AnimationClip &Scale(const std::string &path, std::vector<std::pair<float, Vector3>> keys);
     AnimationClip &ZRotation(const std::string &path, std::vector<std::pair<float, float>> keys);
+    AnimationClip &Rotation(const std::string &path, std::vector<std::pair<float, Vector3>> keys);
     AnimationClip &Alpha(const std::string &path, std::vector<std::pair<float, float>> keys);
     AnimationClip &Tint(const std::string &path, std::vector<std::pair<float, ::Color>> keys);
     AnimationClip &Active(const std::string &path, std::vector<std::pair<float, bool>> keys);

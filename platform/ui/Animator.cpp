@@ -240,6 +240,9 @@ void Animator::ApplyTrack(const AnimTrack &track, const AnimValue &v) {
     case AnimProperty::ZRotation:
         t->SetLocalEulerAngles(Vector3(0.0f, 0.0f, v.x));
         break;
+    case AnimProperty::Rotation:
+        t->SetLocalEulerAngles(Vector3(v.x, v.y, v.z));
+        break;
     case AnimProperty::Alpha:
         if (auto *g = go->GetComponent<CanvasGroup>())
             g->alpha = v.x;

@@ -3,6 +3,7 @@
 #include "audio/AudioListener.h"
 #include "audio/AudioOutput.h"
 #include "audio/AudioSource.h"
+#include "audio/RecordingAudioOutput.h"
 #include "engine/EngineContext.h"
 
 namespace {
@@ -74,4 +75,38 @@ TEST_F(AudioTest, TonesKeepTheirSamples) {
         peak = std::max(peak, std::abs(s));
     EXPECT_FLOAT_EQ(peak, 0.5f);
     EXPECT_TRUE(AudioClip::Tone("bad", {440.0f, 0.0f, NAN})->samples.empty());
+}
+
+// The recording output is the current one while it lives, keeps every start in order with its volume and
+// whether it has stopped, and hands the silent output back when it goes.
+TEST(RecordingOutput, RecordsWhatSourcesPlayWhileItLives) {
+    EngineContext ctx;
+    AudioSource *src = GameObject::Create("source")->AddComponent<AudioSource>();
+    AudioClipPtr shot = AudioClip::Tone("shot 0", {300.0f, 0.0f, 0.2f});
+    AudioClipPtr boom = AudioClip::Tone("boom", {80.0f, 0.0f, 0.5f});
+    Engine::RunFrames(1);
+    {
+        RecordingAudioOutput recording;
+        EXPECT_EQ(&AudioOutput::Current(), &recording);
+        src->clip = shot;
+        src->SetVolume(0.5f);
+        src->Play();
+        src->PlayOneShot(boom, 0.8f);
+        src->PlayOneShot(boom);
+        EXPECT_EQ(recording.Names(), (std::vector<std::string>{"shot 0", "boom", "boom"}));
+        EXPECT_EQ(recording.Count("boom"), 2);
+        EXPECT_EQ(recording.Count("shot"), 0) << "whole names";
+        EXPECT_EQ(recording.CountStartingWith("shot"), 1);
+        EXPECT_FLOAT_EQ(recording.Played()[1].volume, 0.4f);
+        EXPECT_EQ(recording.Sounding(), 3);
+        Engine::RunFor(0.3f);
+        EXPECT_EQ(recording.Sounding(), 2) << "the shot has ended";
+        src->SetMute(true);
+        EXPECT_FLOAT_EQ(recording.Played()[2].volume, 0.0f);
+        src->Stop();
+        EXPECT_EQ(recording.Sounding(), 0);
+        recording.Clear();
+        EXPECT_TRUE(recording.Played().empty());
+    }
+    EXPECT_NE(dynamic_cast<SilentAudioOutput *>(&AudioOutput::Current()), nullptr);
 }

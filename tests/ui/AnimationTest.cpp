@@ -140,3 +140,26 @@ TEST_F(UiFixture, ParticlesRespectTheirCapAndRunOut) {
     EXPECT_EQ(ps->particleCount(), 0);
     EXPECT_FALSE(ps->isPlaying());
 }
+
+// A rotation track turns an object by Euler angles keyed as numbers, so a turn past 360 degrees goes on the
+// same way instead of back.
+TEST_F(UiFixture, RotationTrackTurnsTheObjectByItsKeyedAngles) {
+    GameObject *rig = GameObject::Create("rig");
+    Animator *anim = rig->AddComponent<Animator>();
+    anim->AddState(AnimationClip("idle", 1.0f, true));
+    anim->AddState(AnimationClip("spin", 2.0f).Rotation("", {{0, {30, 0, 0}}, {1, {30, -180, 0}}, {2, {30, -400, 0}}}));
+    anim->AddTransition({"", "spin", AnimatorCondition::Trigger, "go", 0});
+    Engine::RunFrames(1);
+    EXPECT_EQ(rig->transform()->rotation(), Quaternion::identity()) << "the idle state has no tracks";
+    anim->SetTrigger("go");
+    // Within a frame's turn (220 degrees a second at most) of the keyed angle.
+    auto near = [&](Vector3 euler) {
+        return Quaternion::Angle(rig->transform()->rotation(), Quaternion::Euler(euler));
+    };
+    Engine::RunFor(0.5f);
+    EXPECT_LT(near({30, -90, 0}), 4.0f);
+    Engine::RunFor(1.0f);
+    EXPECT_LT(near({30, -290, 0}), 4.0f);
+    Engine::RunFor(1.0f);
+    EXPECT_LT(near({30, -400, 0}), 0.01f) << "held at its end";
+}

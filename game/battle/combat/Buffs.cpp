@@ -1,12 +1,16 @@
 #include "Buffs.h"
 
+#include "BattleEffects.h"
 #include "Bullet.h"
 #include "NetView.h"
+#include "TankBody.h"
 #include "TankController.h"
 #include "TankTower.h"
 #include "engine/Engine.h"
 #include "game/battle/flow/GameManager.h"
 #include "game/foundation/GameCloudPreference.h"
+#include "render/MeshEffect.h"
+#include "render/ShapeRenderer.h"
 
 void Buffs::Awake() {
     view = Ref<NetView>(GetComponent<NetView>());
@@ -26,7 +30,9 @@ GameObject *Buffs::FindOffender(int bulletID) const {
     if (!shot)
         return nullptr;
     Bullet *bullet = shot->GetComponent<Bullet>();
-    if (bullet && bullet->botOwner)
+    // A bot's shot names its bot (or nobody once it is gone), on every client: never the player whose
+    // client happened to run the bot.
+    if (bullet && (bullet->botShot || bullet->botOwner))
         return bullet->botOwner.get();
     // Only the shooter's client knows a bot's shot; for a player's shot the offender is that player's tank.
     NetView *shotView = shot->GetComponent<NetView>();
@@ -46,8 +52,10 @@ void Buffs::SetBuff(BuffType type, int bulletID) {
     ready = false;
     const GameCloudPreference *config = GameCloudPreference::instance;
     std::string prefab;
+    AudioClipPtr SoundManager::*clip = nullptr;
     switch (type) {
     case BuffType::FireDamage:
+        clip = &SoundManager::BuffFire;
         applyTimer = 0;
         damagePerSecond = static_cast<int>((config ? config->fireDamage : 1.0f) / fireDamageDuration);
         remainTimeOfFireDamage = fireDamageDuration;
@@ -55,9 +63,11 @@ void Buffs::SetBuff(BuffType type, int bulletID) {
         prefab = prefabFireDamage;
         break;
     case BuffType::Freeze:
+        clip = &SoundManager::BuffFreeze;
         prefab = prefabFreeze;
         break;
     case BuffType::Impulse:
+        clip = &SoundManager::BuffImpulse;
         prefab = prefabImpulse;
         if (IsOwner())
             if (GameObject *shot = NetView::Find(bulletID)) {
@@ -68,15 +78,27 @@ void Buffs::SetBuff(BuffType type, int bulletID) {
     default:
         break;
     }
-    if (!prefab.empty() && Prefabs::Has(prefab)) {
-        currentBuffReferenceBody =
-            Ref<GameObject>(Prefabs::Instantiate(prefab, transform()->position(), Quaternion::identity(), transform()));
-        TankController *tank = GetComponent<TankController>();
-        TankTower *tower = tank ? tank->tankTower.get() : nullptr;
-        if (tower && !tower->IsPremium())
-            currentBuffReferenceTower = Ref<GameObject>(Prefabs::Instantiate(
-                prefab, tower->transform()->position(), Quaternion::identity(), tower->transform()));
-    }
+    if (clip)
+        BattleEffects::PlayClipOnce(gameObject(), clip, report, this, "status effect sound");
+    TankController *tank = GetComponent<TankController>();
+    TankBody *body = tank ? tank->tankBody.get() : nullptr;
+    currentBuffReferenceBody = Ref<GameObject>(EffectOn(prefab, transform(), body ? body->gameObject() : nullptr));
+    TankTower *tower = tank ? tank->tankTower.get() : nullptr;
+    if (currentBuffReferenceBody && tower && !tower->IsPremium())
+        currentBuffReferenceTower = Ref<GameObject>(EffectOn(prefab, transform(), tower->gameObject()));
+}
+
+GameObject *Buffs::EffectOn(const std::string &prefab, Transform *parent, GameObject *meshOwner) {
+    GameObject *effect = BattleEffects::Spawn(prefab, parent->position(), report, this, Quaternion::identity(), parent);
+    if (!effect)
+        return nullptr;
+    MeshEffect *fit = effect->GetComponent<MeshEffect>();
+    ShapeRenderer *mesh = meshOwner ? meshOwner->GetComponentInChildren<ShapeRenderer>() : nullptr;
+    if (fit && mesh)
+        fit->FitTo(mesh);
+    else if (!fit)
+        report.Missing(this, "mesh effect on \"" + prefab + "\"");
+    return effect;
 }
 
 void Buffs::Update() {

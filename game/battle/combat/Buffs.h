@@ -2,6 +2,7 @@
 #include <string>
 
 #include "CombatTypes.h"
+#include "ReportOnce.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Vector3.h"
@@ -29,6 +30,7 @@ public:
     float fireDamageDuration = 7;
     float remainTimeOfFireDamage = 0;
     bool isImpulseTranslating = false;
+    ReportOnce report;
 
     void Awake() override;
     void Update() override;
@@ -42,6 +44,8 @@ public:
 private:
     Routine TranslatePlayer(Vector3 dir);
     GameObject *FindOffender(int bulletID) const;
+    // One copy of the effect's template under `parent`, fitted to the shape it stands for.
+    GameObject *EffectOn(const std::string &prefab, Transform *parent, GameObject *meshOwner);
     bool IsOwner() const;
     Ref<NetView> view;
 };

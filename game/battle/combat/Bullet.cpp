@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "BattleEffects.h"
 #include "Buffs.h"
 #include "CombatTypes.h"
 #include "DamageRules.h"
@@ -10,6 +11,7 @@
 #include "NetView.h"
 #include "StateController.h"
 #include "TankController.h"
+#include "audio/AudioSource.h"
 #include "engine/Engine.h"
 #include "game/battle/flow/GameManager.h"
 #include "game/foundation/GameCloudPreference.h"
@@ -45,10 +47,36 @@ void Bullet::Awake() {
 }
 
 void Bullet::Start() {
+    // Every client learns from the creation whether a bot fired the shot, even when that bot is gone here.
+    if (view && !view->instantiationData.empty())
+        if (const int32_t *bot = view->instantiationData[0].Get<int32_t>(); bot && *bot != 0) {
+            botShot = true;
+            if (!botOwner)
+                botOwner = Ref<GameObject>(NetView::Find(*bot));
+        }
     // Copies follow the owner's pose; only the owner's body flies.
     if (!IsOwner())
         for (Rigidbody *rb : gameObject()->GetComponentsInChildren<Rigidbody>(true))
             rb->isKinematic = true;
+    BattleEffects::Spawn(prefabShotEffect, transform()->position(), report, this,
+                         Quaternion::LookRotation(-transform()->right()));
+    PlayShotSound();
+}
+
+wire::Value::Array Bullet::CreationData(const GameObject *botOwner) {
+    if (!botOwner)
+        return {};
+    return {NetView::IdOf(botOwner)};
+}
+
+void Bullet::PlayShotSound() {
+    if (ClipList list = ShotList())
+        BattleEffects::PlaySet(GetComponent<AudioSource>(), list, false, report, this, "shot sound");
+}
+
+void Bullet::PlayImpactSound() {
+    if (ClipList list = ImpactList())
+        BattleEffects::PlaySet(GetComponent<AudioSource>(), list, false, report, this, "impact sound");
 }
 
 bool Bullet::IsOwner() const {
@@ -58,8 +86,8 @@ bool Bullet::IsOwner() const {
 }
 
 GameObject *Bullet::ShooterTank() const {
-    if (GameObject *bot = botOwner.get())
-        return bot;
+    if (botShot || botOwner)
+        return botOwner.get();
     return TankController::LocalPlayerInstance.get();
 }
 
@@ -75,9 +103,18 @@ void Bullet::NetDestroy() {
 }
 
 GameObject *Bullet::SpawnVisual(const std::string &prefab, Vector3 position) {
-    if (prefab.empty() || !Prefabs::Has(prefab))
+    return BattleEffects::Spawn(prefab, position, report, this);
+}
+
+GameObject *Bullet::Explosion(const std::string &prefab, Vector3 position, bool shake) {
+    GameObject *visual = SpawnVisual(prefab, position);
+    if (!visual)
         return nullptr;
-    return Prefabs::Instantiate(prefab, position);
+    if (ClipList list = ExplosionList())
+        BattleEffects::PlayFirstOnce(visual, list, report, this, "explosion sound");
+    if (shake)
+        BattleEffects::Shake(BattleEffects::BlastShake, report, this);
+    return visual;
 }
 
 void Bullet::TrackOwnerAlive() {
@@ -105,8 +142,10 @@ void Bullet::Send(GameObject *enemy, int amount, GameObject *attacker, const Gam
 }
 
 void Bullet::DealDamageOnPlayer(GameObject *enemy, int damage, GameObject *attacker) {
+    // A contact in the physics step right after the bot went must already find the shot harmless.
+    TrackOwnerAlive();
     resultDamage = std::max(damage, 0);
-    if ((!botOwner && fakeBullet) || !enemy || !DamageRules::IsEnemy(botOwner.get(), enemy))
+    if ((!botOwner && (fakeBullet || botShot)) || !enemy || !DamageRules::IsEnemy(botOwner.get(), enemy))
         return;
     if (!enemy->GetComponent<Health>())
         return;

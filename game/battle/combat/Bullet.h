@@ -1,10 +1,13 @@
 #pragma once
 #include <string>
 
+#include "ReportOnce.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Vector3.h"
 #include "game/foundation/LoadoutTypes.h"
+#include "game/foundation/SoundManager.h"
+#include "relay/wire/Value.h"
 
 class NetView;
 class TankController;
@@ -32,6 +35,9 @@ public:
     bool areaDamaged = false;
     bool neighborDamaged = false;
     bool trackingOwner = false;
+    // A bot fired it: known on every client from the shot's creation, also once that bot is gone.
+    bool botShot = false;
+    ReportOnce report;
 
     // Moves written as a fixed step per frame are taken at this frame rate, so range does not depend on it.
     static constexpr float ReferenceFrameRate = 60.0f;
@@ -47,15 +53,20 @@ public:
     void FireDamage(GameObject *obj) { SendBuff(obj, 1); }
     void Freeze(GameObject *obj) { SendBuff(obj, 2); }
     void Impulse(GameObject *obj) { SendBuff(obj, 3); }
-    void StartTrackForOwnerAlive() { trackingOwner = true; }
+    void StartTrackForOwnerAlive() {
+        trackingOwner = true;
+        botShot = true;
+    }
     void TrackOwnerAlive();
+    void PlayShotSound();
+    void PlayImpactSound();
 
     // A direct hit without bullet rows, as a shot of `shooter` deals it.
     static void DealDamageOnPlayer(TankController &shooter, TankController &victim, int damage);
 
     // Whether this client simulates the projectile.
     bool IsOwner() const;
-    // botOwner for a bot's shot, else the local player's tank.
+    // botOwner for a bot's shot (none once that bot is gone), else the local player's tank.
     GameObject *ShooterTank() const;
     // The area rule on a contact with an object of this tag and tank root (for "Player" colliders).
     void AreaRule(const std::string &tag, const GameObject *tankOfCollider);
@@ -63,9 +74,20 @@ public:
     static float FrameStep(float perFrame);
     void NetDestroy();
     // A local visual at a point; nothing when the template is empty.
-    static GameObject *SpawnVisual(const std::string &prefab, Vector3 position);
+    GameObject *SpawnVisual(const std::string &prefab, Vector3 position);
+    // An impact or explosion visual with the first clip of its sound list on the visual's own source, and,
+    // for the blasts, one camera shake; all skipped without the template.
+    GameObject *Explosion(const std::string &prefab, Vector3 position, bool shake);
+    // The creation data a shot of this shooter carries: the bot's view id for a bot, else nothing.
+    static wire::Value::Array CreationData(const GameObject *botOwner);
 
 protected:
+    // The kind's sound lists in the registry; none when the kind has no such sound.
+    using ClipList = SoundManager::ClipSet SoundManager::*;
+    virtual ClipList ShotList() const { return nullptr; }
+    virtual ClipList ImpactList() const { return nullptr; }
+    virtual ClipList ExplosionList() const { return nullptr; }
+
     Ref<NetView> view;
 
 private:

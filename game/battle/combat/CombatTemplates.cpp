@@ -5,6 +5,7 @@
 #include "Buffs.h"
 #include "BurialDebris.h"
 #include "CombatLayers.h"
+#include "EffectTemplates.h"
 #include "Electricity.h"
 #include "ElectricityCore.h"
 #include "Grenades.h"
@@ -30,16 +31,42 @@
 #include "physics/Rigidbody.h"
 #include "physics/SphereCollider.h"
 #include "relay/RelayClient.h"
+#include "render/Material.h"
 #include "render/ShapeRenderer.h"
+#include "ui/LineRenderer.h"
 
 namespace {
-// How the window draws a part of a battle object.
-void Shape(GameObject *go, ShapeKind kind, Vector3 size, Color color, Vector3 center = Vector3::zero()) {
-    ShapeRenderer *shape = go->AddComponent<ShapeRenderer>();
-    shape->kind = kind;
-    shape->size = size;
-    shape->color = color;
-    shape->center = center;
+
+const Color PlayerHull{0.25f, 0.45f, 0.8f, 1};
+const Color BotHull{0.75f, 0.3f, 0.25f, 1};
+const Color TrackColor{0.18f, 0.18f, 0.2f, 1};
+const Color WreckColor{0.22f, 0.2f, 0.19f, 1};
+
+// A body's hull by its type: width, height and length.
+Vector3 HullSize(int type) {
+    static const Vector3 sizes[4] = {
+        {1.0f, 0.55f, 1.4f}, {0.85f, 0.45f, 1.2f}, {1.0f, 0.55f, 1.4f}, {1.15f, 0.65f, 1.6f}};
+    return sizes[type >= 1 && type <= 3 ? type : 0];
+}
+
+// The gun's looks: the second bullet upgrade's and the premium gun's.
+const MaterialPtr &Upgrade4Material() {
+    static const MaterialPtr m = MakeMaterial("upgrade4", {0.3f, 0.42f, 0.6f, 1});
+    return m;
+}
+
+const MaterialPtr &PremiumMaterial() {
+    static const MaterialPtr m = MakeMaterial("premium", {0.95f, 0.75f, 0.2f, 1});
+    return m;
+}
+
+Color PenColor(int id) {
+    static const Color colors[CombatTemplates::PenCount] = {{0.95f, 0.8f, 0.2f, 1},
+                                                            {0.3f, 0.5f, 0.95f, 1},
+                                                            {0.3f, 0.8f, 0.4f, 1},
+                                                            {0.9f, 0.3f, 0.3f, 1},
+                                                            {0.4f, 1.0f, 1.0f, 1}};
+    return colors[id >= 0 && id < CombatTemplates::PenCount ? id : 0];
 }
 
 const char *const Kinds[7] = {"None", "Paper", "Bullet", "Laser", "Electricity", "Grenades", "Rockets"};
@@ -90,17 +117,32 @@ void Tank(GameObject *root, bool bot) {
     if (bot)
         root->AddComponent<StateController>();
     Body(root, true);
+    // The status effects' sounds; the engine has a source of its own.
+    root->AddComponent<AudioSource>();
     TankController *tank = root->AddComponent<TankController>();
     tank->playerUIPrefab = "PlayerUI";
     tank->healthUIPrefab = "HealthUI";
     tank->targetMarksPrefab = "TargetMarks";
-    root->AddComponent<Health>();
-    root->AddComponent<Buffs>();
+    tank->ddScreenPrefab = "DDScreen";
+    tank->hullColor = bot ? BotHull : PlayerHull;
+    tank->engineSound = Ref<AudioSource>(Child(root, "Engine", Vector3::zero())->AddComponent<AudioSource>());
+    GameObject *ammo = Child(root, "IncreasedAmmo", {0, 0.03f, 0});
+    ShapeRenderer::Add(ammo, ShapeKind::Disc, {1.9f, 1, 1.9f}, {1.0f, 0.6f, 0.15f, 0.45f})->sortingOrder = -1;
+    ammo->SetActive(false);
+    tank->increasedAmmoFX = Ref<GameObject>(ammo);
+    Health *health = root->AddComponent<Health>();
+    GameObject *shield = Child(root, "ArmorShield", {0, 0.45f, 0});
+    ShapeRenderer::Add(shield, ShapeKind::Sphere, {1.9f, 1.5f, 2.1f}, {0.45f, 0.8f, 1.0f, 0.3f});
+    shield->SetActive(false);
+    health->armorShieldFX = Ref<GameObject>(shield);
+    Buffs *buffs = root->AddComponent<Buffs>();
+    buffs->prefabFireDamage = EffectTemplates::FireDamage;
+    buffs->prefabFreeze = EffectTemplates::Freeze;
+    buffs->prefabImpulse = EffectTemplates::Impulse;
+    buffs->prefabExplosion = EffectTemplates::TankExplosion;
     root->AddComponent<NavigationAgent>();
     GameObject *hit = Child(root, "HitBox", Vector3::zero(), CombatLayers::Tank, "Player");
     Box(hit, {1.0f, 0.8f, 1.4f}, {0, 0.4f, 0}, true);
-    Shape(hit, ShapeKind::Box, {1.0f, 0.6f, 1.4f}, bot ? Color{0.75f, 0.3f, 0.25f, 1} : Color{0.25f, 0.45f, 0.8f, 1},
-          {0, 0.3f, 0});
 }
 
 void TankBodyTemplate(GameObject *root, int type, int level) {
@@ -109,12 +151,29 @@ void TankBodyTemplate(GameObject *root, int type, int level) {
     body->tankType = static_cast<TankType>(type);
     body->tankLevel = static_cast<TankLevel>(level);
     Box(root, {1.0f, 0.7f, 1.4f}, {0, 0.35f, 0}, true);
+    // The hull first (the tank tints it and the status effects fit to it), then its tracks and one light
+    // stripe on its back per level.
+    Vector3 hull = HullSize(type);
+    ShapeRenderer::Add(root, ShapeKind::Box, hull, PlayerHull, {0, 0.1f + hull.y * 0.5f, 0});
+    for (float side : {-1.0f, 1.0f})
+        ShapeRenderer::Add(Child(root, "Track", {side * (hull.x * 0.5f + 0.08f), 0.22f, 0}), ShapeKind::Box,
+                           {0.18f, 0.44f, hull.z * 1.05f}, TrackColor);
+    for (int i = 0; i < level; ++i)
+        ShapeRenderer::Add(Child(root, "Stripe", {0, 0.1f + hull.y + 0.005f, -hull.z * 0.4f + 0.12f * i}),
+                           ShapeKind::Box, {hull.x * 0.6f, 0.01f, 0.06f}, {0.95f, 0.95f, 0.85f, 1});
     // Ahead of the body only: a wall beside or behind the tank never blocks a drive away from it.
     GameObject *bumper = Child(root, "Bumper", {0, 0.35f, 0.8f}, CombatLayers::TankTriggers);
     Box(bumper, {0.9f, 0.5f, 0.2f}, Vector3::zero(), true);
     body->bumper = Ref<TankBumper>(bumper->AddComponent<TankBumper>());
-    body->towerPosition = Ref<Transform>(Child(root, "TowerPosition", {0, 0.7f, 0})->transform());
+    body->towerPosition = Ref<Transform>(Child(root, "TowerPosition", {0, 0.1f + hull.y, 0})->transform());
+    // The wreck: a burnt hull that the death blast throws, and a few loose plates on it.
     GameObject *wreck = Child(root, "Destroyed", Vector3::zero());
+    ShapeRenderer::Add(wreck, ShapeKind::Box, hull * 0.95f, WreckColor, {0, 0.1f + hull.y * 0.5f, 0});
+    Box(wreck, hull * 0.95f, {0, 0.1f + hull.y * 0.5f, 0}, false);
+    Body(wreck, false, 3.0f);
+    for (float x : {-0.25f, 0.3f})
+        ShapeRenderer::Add(Child(wreck, "Plate", {x, 0.12f + hull.y, x * 0.8f}), ShapeKind::Box, {0.3f, 0.05f, 0.35f},
+                           {0.12f, 0.11f, 0.1f, 1});
     wreck->AddComponent<BurialDebris>();
     wreck->SetActive(false);
     body->destroyedBody = Ref<GameObject>(wreck);
@@ -133,43 +192,69 @@ void TankTowerTemplate(GameObject *root, int kind, int row) {
                 mesh->points.push_back({x, y, z});
     mesh->SetEnabled(false);
     root->AddComponent<BurialDebris>();
-    Shape(root, ShapeKind::Box, {0.6f, 0.3f, 0.6f}, {0.35f, 0.35f, 0.35f, 1}, {0, 0.15f, 0});
-    Shape(Child(root, "Barrel", {0, 0.15f, 0.6f}), ShapeKind::Box, {0.15f, 0.15f, 0.7f}, {0.2f, 0.2f, 0.2f, 1});
+    tower->upgrade4material = Upgrade4Material();
+    tower->generalPremiumMaterial = PremiumMaterial();
+    tower->generalPremiumParticle = EffectTemplates::PremiumGun;
+    Color look = EffectTemplates::KindColor(kind);
+    ShapeRenderer::Add(root, ShapeKind::Box, {0.6f, 0.3f, 0.6f}, {look.r * 0.55f, look.g * 0.55f, look.b * 0.55f, 1},
+                       {0, 0.15f, 0});
+    // The first tower row shows in the barrel: short and wide, long, longest and thin.
+    static const Vector3 barrels[4] = {
+        {0.15f, 0.15f, 0.7f}, {0.26f, 0.2f, 0.55f}, {0.14f, 0.14f, 0.9f}, {0.1f, 0.1f, 1.1f}};
+    Vector3 barrel = barrels[row >= 0 && row <= 3 ? row : 0];
+    ShapeRenderer::Add(Child(root, "Barrel", {0, 0.15f, 0.25f + barrel.z * 0.5f}), ShapeKind::Box, barrel,
+                       {0.2f, 0.2f, 0.2f, 1});
     tower->spawnPositionBullet.emplace_back(Child(root, "SpawnPoint", {0, 0.15f, 0.9f})->transform());
 }
 
-// A shot's root: tagged, on the projectile layer, its damage searches on the tanks' hit colliders.
-template <class K> K *Shot(GameObject *root) {
+// A shot's root: tagged, on the projectile layer, its damage searches on the tanks' hit colliders, its
+// sound source and the visuals of its kind.
+template <class K> K *Shot(GameObject *root, int kind) {
     root->tag = "Bullets";
     root->layer = CombatLayers::Projectiles;
     root->AddComponent<NetView>();
+    root->AddComponent<AudioSource>();
     K *shot = root->AddComponent<K>();
     shot->layerMask = CombatLayers::TankMask();
+    shot->prefabShotEffect = EffectTemplates::KindEffect(kind, "Muzzle");
+    shot->prefabExpl = EffectTemplates::KindEffect(kind, "Impact");
+    shot->prefabDestroyEffect = EffectTemplates::KindEffect(kind, "End");
+    shot->prefabAreaDamageEffect = EffectTemplates::AreaDamage;
+    shot->prefabNeighborDamageEffect = EffectTemplates::NeighborLink;
     return shot;
 }
 
 void Straight(GameObject *root, bool laser) {
     if (laser)
-        Shot<Laser>(root);
+        Shot<Laser>(root, 3);
     else
-        Shot<RealBullet>(root);
+        Shot<RealBullet>(root, 2);
     Body(root, true);
     Sphere(root, 0.1f, true);
+    Color c = EffectTemplates::KindColor(laser ? 3 : 2);
+    ShapeRenderer::Add(root, laser ? ShapeKind::Box : ShapeKind::Sphere,
+                       laser ? Vector3(0.07f, 0.07f, 0.6f) : Vector3(0.16f, 0.16f, 0.16f), c);
 }
 
 void Thrown(GameObject *root, bool grenade) {
     if (grenade)
-        Shot<Grenades>(root);
+        Shot<Grenades>(root, 5);
     else
-        Shot<PaperBullet>(root);
+        Shot<PaperBullet>(root, 1);
     Body(root, false, 1.0f);
     SphereCollider *s = Sphere(root, grenade ? 0.2f : 0.15f, false);
     s->material.bounciness = grenade ? 0.6f : 0.2f;
+    float d = grenade ? 0.4f : 0.3f;
+    ShapeRenderer::Add(root, ShapeKind::Sphere, {d, d, d}, EffectTemplates::KindColor(grenade ? 5 : 1));
 }
 
 void RocketTemplate(GameObject *root) {
-    Rocket *rocket = Shot<Rocket>(root);
+    Rocket *rocket = Shot<Rocket>(root, 6);
     Body(root, true);
+    GameObject *hull = Child(root, "Hull", Vector3::zero());
+    hull->transform()->SetLocalRotation(Quaternion::Euler(90, 0, 0));
+    ShapeRenderer::Add(hull, ShapeKind::Capsule, {0.16f, 0.6f, 0.16f}, {0.85f, 0.85f, 0.8f, 1});
+    EffectTemplates::Trail(root, 0.5f, 0.15f, {0.9f, 0.9f, 0.9f, 0.6f});
     GameObject *core = Child(root, "Core", Vector3::zero(), CombatLayers::Projectiles, "Bullets");
     Sphere(core, 0.2f, true);
     core->AddComponent<AudioSource>();
@@ -183,12 +268,18 @@ void RocketTemplate(GameObject *root) {
 }
 
 void ElectricityTemplate(GameObject *root) {
-    Electricity *beam = Shot<Electricity>(root);
+    Electricity *beam = Shot<Electricity>(root, 4);
     Body(root, true);
+    // The beam itself, from the firing point to its travelling end.
+    LineRenderer *line = root->AddComponent<LineRenderer>();
+    line->startColor = line->endColor = EffectTemplates::KindColor(4);
+    line->startWidth = 0.1f;
+    line->endWidth = 0.05f;
     beam->startPos = Ref<Transform>(Child(root, "StartPos", Vector3::zero())->transform());
     GameObject *end = Child(root, "EndPos", Vector3::zero(), CombatLayers::Projectiles, "Bullets");
     Sphere(end, 0.15f, true);
     end->AddComponent<ElectricityCore>()->electricity = Ref<Electricity>(beam);
+    ShapeRenderer::Add(end, ShapeKind::Sphere, {0.22f, 0.22f, 0.22f}, EffectTemplates::KindColor(4));
     beam->endPos = Ref<Transform>(end->transform());
 }
 
@@ -202,11 +293,15 @@ void PenTemplate(GameObject *root, int id) {
     rb->angularDrag = 20.0f;
     BoxCollider *box = Box(root, {0.08f, 0.7f, 0.08f}, {0, 0.35f, 0}, false);
     box->material.friction = 0.5f;
+    root->AddComponent<AudioSource>();
     Pencil *pen = root->AddComponent<Pencil>();
     pen->penID = id;
     pen->mesh = Ref<GameObject>(Child(root, "Mesh", Vector3::zero()));
-    Shape(pen->mesh.get(), ShapeKind::Cylinder, {0.08f, 0.7f, 0.08f}, {0.95f, 0.8f, 0.2f, 1}, {0, 0.35f, 0});
+    ShapeRenderer::Add(pen->mesh.get(), ShapeKind::Cylinder, {0.08f, 0.7f, 0.08f}, PenColor(id), {0, 0.35f, 0});
     pen->trail = Ref<GameObject>(Child(root, "Trail", {0, 0.35f, 0}));
+    EffectTemplates::Trail(pen->trail.get(), 0.6f, 0.08f, PenColor(id));
+    // Hidden with the pen, so another player's flick shows no more than the pen itself.
+    pen->additionalElements.push_back(pen->trail);
     pen->forcePos = Ref<Transform>(Child(root, "ForcePos", {0, 0.38f, 0})->transform());
     pen->forcePos2 = Ref<Transform>(Child(root, "ForcePos2", {0, 0.35f, 0})->transform());
 }
@@ -223,6 +318,7 @@ const char *CombatTemplates::BulletTemplate(int kind) {
 }
 
 void CombatTemplates::Register(RelayClient &relay) {
+    EffectTemplates::Register();
     Networked(relay, "Tank", [](GameObject *root) { Tank(root, false); });
     Networked(relay, "BotTank", [](GameObject *root) { Tank(root, true); });
     for (int type = 1; type <= 3; ++type)

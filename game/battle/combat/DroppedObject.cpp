@@ -1,5 +1,6 @@
 #include "DroppedObject.h"
 
+#include "BattleEffects.h"
 #include "CombatLayers.h"
 #include "Health.h"
 #include "NetView.h"
@@ -14,18 +15,6 @@
 #include "relay/Relay.h"
 #include "ui/Animator.h"
 
-namespace {
-void PlayOnce(GameObject *on, const AudioClipPtr &clip) {
-    AudioSource *source = on ? on->GetComponent<AudioSource>() : nullptr;
-    if (source && clip)
-        source->PlayOneShot(clip);
-}
-
-const SoundManager *Sounds() {
-    return SoundManager::instance;
-}
-} // namespace
-
 int DroppedObject::BombDamage(int bombDamage, float bombRadius, float distance) {
     if (bombRadius <= 0)
         return 0;
@@ -34,8 +23,20 @@ int DroppedObject::BombDamage(int bombDamage, float bombRadius, float distance) 
 
 void DroppedObject::Awake() {
     view = Ref<NetView>(GetComponent<NetView>());
-    if (view)
-        view->syncTransform = true;
+    if (!view)
+        return;
+    view->syncTransform = true;
+    view->OnRpc("PickedUp", [this](const RpcCall &call) {
+        // Only the master hands crates out; a word from any other client is not taken.
+        const RoomState *room = Relay::Client().CurrentRoom();
+        if (!room || call.senderActor != room->masterActor) {
+            Log::Warning("A crate's pick-up from actor " + std::to_string(call.senderActor) +
+                         ", who is not the master, is ignored");
+            return;
+        }
+        if (!call.args.empty())
+            PickedUp(call.args[0].Or<int32_t>(0));
+    });
 }
 
 void DroppedObject::Start() {
@@ -82,8 +83,7 @@ void DroppedObject::Update() {
 
 void DroppedObject::Land() {
     playedLandingSound = true;
-    if (Sounds())
-        PlayOnce(gameObject(), Sounds()->landingDroppedObj);
+    BattleEffects::PlayClipOnce(gameObject(), &SoundManager::landingDroppedObj, report, this, "landing sound");
     if (Animator *animator = ParachuteAnimator())
         animator->SetTrigger("Close");
     if (damageZone)
@@ -91,11 +91,15 @@ void DroppedObject::Land() {
 }
 
 void DroppedObject::PlayEffect(bool explosion) {
-    if (prefabActionEffect.empty() || !Prefabs::Has(prefabActionEffect))
+    GameObject *effect = BattleEffects::Spawn(prefabActionEffect, transform()->position(), report, this);
+    if (!effect)
         return;
-    GameObject *effect = Prefabs::Instantiate(prefabActionEffect, transform()->position());
-    if (Sounds())
-        PlayOnce(effect, explosion ? Sounds()->tankDestroy : Sounds()->pickUpDroppedObj);
+    if (explosion) {
+        BattleEffects::PlayClipOnce(effect, &SoundManager::tankDestroy, report, this, "explosion sound");
+        BattleEffects::Shake(BattleEffects::DeathShake, report, this);
+    } else {
+        BattleEffects::PlayClipOnce(effect, &SoundManager::pickUpDroppedObj, report, this, "pick-up sound");
+    }
 }
 
 void DroppedObject::Explode() {
@@ -136,15 +140,36 @@ void DroppedObject::OnTriggerEnter(Collider *other) {
     Transform *parent = other->transform()->parent();
     if (!parent)
         return;
-    if (type == DroppedObjectType::Bomb)
+    if (type == DroppedObjectType::Bomb || pickedUp)
         return;
-    if (pickedUp)
+    // Without the relay's copy (a local crate) this client is the only judge.
+    bool networked = view && Relay::Client().FindView(view->viewId);
+    if (networked && !Relay::Client().IsMasterClient())
+        return;
+    GiveTo(parent->gameObject());
+}
+
+void DroppedObject::GiveTo(GameObject *tank) {
+    NetView *tankView = tank->GetComponent<NetView>();
+    if (view && tankView && Relay::Client().FindView(view->viewId)) {
+        // Runs here at once and on every other client when it arrives.
+        view->RPC("PickedUp", wire::RpcTarget::All, {tankView->viewId});
+    } else {
+        pickedUp = true;
+        PlayEffect(false);
+        ApplyTo(tank);
+    }
+    if (Relay::Client().IsMasterClient() || !view || !Relay::Client().FindView(view->viewId))
+        NetRemove();
+}
+
+void DroppedObject::PickedUp(int32_t tankViewId) {
+    if (pickedUp || type == DroppedObjectType::Bomb)
         return;
     pickedUp = true;
     PlayEffect(false);
-    ApplyTo(parent->gameObject());
-    if (Relay::Client().IsMasterClient())
-        NetRemove();
+    if (GameObject *tank = NetView::Find(tankViewId))
+        ApplyTo(tank);
 }
 
 void DroppedObject::ApplyTo(GameObject *tankObject) {

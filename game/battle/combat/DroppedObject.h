@@ -2,15 +2,17 @@
 #include <string>
 
 #include "DroppedObjectType.h"
+#include "ReportOnce.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 
 class Animator;
 class NetView;
 
-// A supply crate: falls under its parachute, gives its effect to the tank that touches it (the tank's owner
-// applies it, the master removes the crate), or, for a bomb, blows up a set number of rounds after the drop
-// and hurts every tank within its radius.
+// A supply crate: falls under its parachute, gives its effect to the tank that touches it, or, for a bomb,
+// blows up a set number of rounds after the drop and hurts every tank within its radius. The master alone
+// decides which tank picked a crate up and tells every client ("PickedUp"), so exactly one tank gets it,
+// the same on all of them; that tank's owner applies the effect and the master removes the crate.
 class DroppedObject : public Component {
 public:
     static constexpr float FallSpeed = 1.8f;
@@ -27,14 +29,16 @@ public:
     bool playedLandingSound = false;
     Ref<GameObject> damageZone;
     bool destroyed = false;
-    // This client has handed the crate's effect out already; a second touch before the master's removal
-    // arrives gives nothing.
+    // The crate has been given to a tank; a second touch before the master's removal arrives gives nothing.
     bool pickedUp = false;
+    ReportOnce report;
 
     void Awake() override;
     void Start() override;
     void Update() override;
     void OnTriggerEnter(Collider *other) override;
+    // Every client: the tank that got the crate, as the master decided; its owner applies the effect.
+    void PickedUp(int32_t tankViewId);
 
     // The bomb's damage to each tank collider within its radius, as sent (zero or less beyond it).
     static int BombDamage(int bombDamage, float bombRadius, float distance);
@@ -44,6 +48,8 @@ private:
     void Explode();
     void PlayEffect(bool explosion);
     void ApplyTo(GameObject *tank);
+    // The master's choice for a touching tank: the first one it sees.
+    void GiveTo(GameObject *tank);
     void NetRemove();
     Animator *ParachuteAnimator() const;
     Ref<NetView> view;

@@ -9,4 +9,7 @@ public:
 
     void Start() override;
     void Update() override;
+
+protected:
+    ClipList ShotList() const override { return &SoundManager::ElectroBulletShot; }
 };

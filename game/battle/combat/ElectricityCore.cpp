@@ -13,7 +13,7 @@ void ElectricityCore::OnTriggerEnter(Collider *other) {
     electricity->AreaRule(tag, tank);
     if (tag == "Bullets" || tag == "Floor" || (tag == "Player" && tank == electricity->ShooterTank()))
         return;
-    Bullet::SpawnVisual(electricity->prefabExpl, transform()->position());
+    electricity->SpawnVisual(electricity->prefabExpl, transform()->position());
     if (tag == "Player" && electricity->IsOwner())
         electricity->DealDamageOnPlayer(tank, electricity->coreDamage, electricity->ShooterTank());
     used = true;

@@ -7,6 +7,7 @@
 #include "physics/Physics.h"
 
 void Grenades::OnCollisionEnter(const Collision &collision) {
+    PlayImpactSound();
     Transform *parent = collision.collider ? collision.collider->transform()->parent() : nullptr;
     AreaRule(collision.collider ? collision.collider->gameObject()->tag : collision.tag(),
              parent ? parent->gameObject() : nullptr);
@@ -16,7 +17,7 @@ void Grenades::OnCollisionEnter(const Collision &collision) {
 void Grenades::Update() {
     TrackOwnerAlive();
     if (lifeTime < FuseAt)
-        SpawnVisual(prefabDestroyEffect, transform()->position());
+        Explosion(prefabDestroyEffect, transform()->position(), true);
     if (!IsOwner())
         return;
     if (bulletUpgradeType_2 == BulletUpgradeType_2::Aim)

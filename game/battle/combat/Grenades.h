@@ -8,4 +8,9 @@ public:
 
     void Update() override;
     void OnCollisionEnter(const Collision &collision) override;
+
+protected:
+    ClipList ShotList() const override { return &SoundManager::GrenadeBulletShot; }
+    ClipList ImpactList() const override { return &SoundManager::GrenadeBulletImpact; }
+    ClipList ExplosionList() const override { return &SoundManager::GrenadeBulletExplosion; }
 };

@@ -1,5 +1,9 @@
 #include "Health.h"
 
+#include <climits>
+#include <cstdint>
+
+#include "BattleEffects.h"
 #include "Buffs.h"
 #include "Bullet.h"
 #include "BurialDebris.h"
@@ -10,6 +14,7 @@
 #include "TankTower.h"
 #include "engine/Engine.h"
 #include "game/battle/flow/GameManager.h"
+#include "game/foundation/DDScreen.h"
 #include "physics/Collider.h"
 #include "physics/MeshCollider.h"
 #include "physics/Physics.h"
@@ -51,31 +56,57 @@ void Health::CustomizeHealthByTankType(int newHealth) {
     armor = 0;
 }
 
+namespace {
+int Saturate(int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX));
+}
+} // namespace
+
 void Health::AddHealth(int amount) {
     if (currentHealth < maxHealth)
-        currentHealth = std::min(maxHealth, currentHealth + amount);
+        currentHealth = std::min(maxHealth, Saturate(int64_t(currentHealth) + amount));
+}
+
+void Health::ApplyHit(int &armor, int &health, int amount) {
+    if (armor >= 1) {
+        int64_t left = int64_t(armor) - amount;
+        if (left < 0) {
+            health = Saturate(int64_t(health) + left);
+            armor = 0;
+        } else {
+            armor = Saturate(left);
+        }
+    } else {
+        health = Saturate(int64_t(health) - amount);
+    }
+}
+
+void Health::OnTakeDamage(int damage) {
+    TankController *tank = GetComponent<TankController>();
+    if (!tank)
+        return;
+    GameObject *number = BattleEffects::Spawn(tank->ddScreenPrefab, transform()->position(), report, this);
+    if (!number)
+        return;
+    DDScreen *screen = number->GetComponent<DDScreen>();
+    if (!screen) {
+        report.Missing(this, "damage number on \"" + tank->ddScreenPrefab + "\"");
+        return;
+    }
+    if (damage > 0)
+        screen->SetText(tank->gameObject(), damage);
 }
 
 void Health::TakeDamage(int amount, int objID) {
     if (amount <= 0)
         return;
-    if (!ddScreenPrefab.empty() && Prefabs::Has(ddScreenPrefab))
-        if (GameObject *number = Prefabs::Instantiate(ddScreenPrefab, transform()->position()))
-            number->SendMessage("SetText", amount, false);
+    OnTakeDamage(amount);
     if (!IsOwner())
         return;
     TankController *tank = GetComponent<TankController>();
     if (tank && tank->tankBody)
         tank->tankBody->Trigger("Hit");
-    if (armor >= 1) {
-        armor -= amount;
-        if (armor < 0) {
-            currentHealth += armor;
-            armor = 0;
-        }
-    } else {
-        currentHealth -= amount;
-    }
+    ApplyHit(armor, currentHealth, amount);
     if (currentHealth < 0 && !isDead) {
         view->RPC("OnDeath", wire::RpcTarget::All);
         CreditKill(objID);
@@ -93,7 +124,10 @@ void Health::TakeDamage(int amount, int objID) {
 void Health::CreditKill(int objID) {
     GameObject *attacker = objID == -999 ? nullptr : NetView::Find(objID);
     NetView *attackerView = attacker ? attacker->GetComponent<NetView>() : nullptr;
-    if (!attackerView || !attackerView->IsPlayerOwned() || !Relay::Client().FindPlayer(attackerView->ownerActor))
+    // A bot is no player: its kills go to nobody, whoever runs it.
+    const TankController *attackerTank = attacker ? attacker->GetComponent<TankController>() : nullptr;
+    if (!attackerView || !attackerView->IsPlayerOwned() || (attackerTank && attackerTank->isBot) ||
+        !Relay::Client().FindPlayer(attackerView->ownerActor))
         return;
     Relay::Client().AddPlayerInt(attackerView->ownerActor, "Kills", 1);
 }
@@ -131,10 +165,22 @@ void Health::Update() {
     view->NetDestroy();
 }
 
+void Health::Blast(Vector3 centre) {
+    for (Collider *c : Physics::OverlapSphere(centre, BlastRadius))
+        if (Rigidbody *rb = c->attachedRigidbody(); rb && !rb->isKinematic)
+            rb->AddExplosionForce(BlastForce,
+                                  centre + Vector3(Random::Range(-1.0f, 1.0f), 0, Random::Range(-1.0f, 1.0f)),
+                                  BlastRadius, 3.0f);
+}
+
 void Health::BlowItAllToHell() {
     TankController *tank = GetComponent<TankController>();
     if (Buffs *buffs = GetComponent<Buffs>())
-        Bullet::SpawnVisual(buffs->prefabExplosion, transform()->position());
+        if (GameObject *explosion =
+                BattleEffects::Spawn(buffs->prefabExplosion, transform()->position(), report, this)) {
+            BattleEffects::PlayClipOnce(explosion, &SoundManager::tankDestroy, report, this, "death sound");
+            BattleEffects::Shake(BattleEffects::DeathShake, report, this);
+        }
     if (!tank)
         return;
     Vector3 blastCentre = transform()->position();
@@ -167,8 +213,5 @@ void Health::BlowItAllToHell() {
             wreck->transform()->SetParent(nullptr);
         }
     }
-    for (Collider *c : Physics::OverlapSphere(blastCentre, 3.0f))
-        if (Rigidbody *rb = c->attachedRigidbody(); rb && !rb->isKinematic)
-            rb->AddExplosionForce(
-                200.0f, blastCentre + Vector3(Random::Range(-1.0f, 1.0f), 0, Random::Range(-1.0f, 1.0f)), 3.0f, 3.0f);
+    Blast(blastCentre);
 }

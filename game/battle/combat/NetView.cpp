@@ -62,6 +62,7 @@ void NetView::Bind(const NetObject &object) {
     ownerActor = object.ownerActor;
     isRoomObject = object.isRoomObject;
     ownershipTransferred = object.ownershipTransferred;
+    instantiationData = object.data;
     views[viewId] = Ref<GameObject>(gameObject());
 }
 

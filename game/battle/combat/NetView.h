@@ -31,6 +31,8 @@ public:
     bool ownershipTransferred = false;
     bool syncTransform = false;
     float sendInterval = 0.05f;
+    // What its creator handed along with the creation; the same on every client.
+    wire::Value::Array instantiationData;
 
     // Makes the relay build objects of this template from the engine template of the same name.
     static void RegisterTemplate(RelayClient &relay, const std::string &templateName);

@@ -6,6 +6,7 @@
 
 void PaperBullet::OnTriggerEnter(Collider *other) {
     SpawnVisual(prefabExpl, transform()->position());
+    PlayImpactSound();
     if (!IsOwner() || other->gameObject()->tag != "Player")
         return;
     Transform *parent = other->transform()->parent();
@@ -17,6 +18,7 @@ void PaperBullet::OnCollisionEnter(const Collision &collision) {
     AreaRule(collision.collider ? collision.collider->gameObject()->tag : collision.tag(),
              parent ? parent->gameObject() : nullptr);
     SpawnVisual(prefabExpl, transform()->position());
+    PlayImpactSound();
 }
 
 void PaperBullet::Update() {

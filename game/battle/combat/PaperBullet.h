@@ -7,4 +7,8 @@ public:
     void Update() override;
     void OnTriggerEnter(Collider *other) override;
     void OnCollisionEnter(const Collision &collision) override;
+
+protected:
+    ClipList ShotList() const override { return &SoundManager::PaperBulletShot; }
+    ClipList ImpactList() const override { return &SoundManager::PaperBulletImpact; }
 };

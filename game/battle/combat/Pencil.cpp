@@ -1,5 +1,6 @@
 #include "Pencil.h"
 
+#include "BattleEffects.h"
 #include "NetView.h"
 #include "engine/Engine.h"
 #include "game/foundation/GameCloudPreference.h"
@@ -19,6 +20,7 @@ void Pencil::Awake() {
                 return;
             Vector3 v = PenFlick::Decode(Vector3(p->x, p->y, p->z));
             Throw(bot ? PenFlick::BotForces(v) : PenFlick::PlayerForces(v));
+            PlayPenDrawSound();
         });
 }
 
@@ -77,4 +79,19 @@ void Pencil::DetachTrail() {
         Object::Destroy(trail.get(), 1.0f);
         trail.reset();
     }
+    PlayPenFallSound();
+}
+
+void Pencil::PlayPenDrawSound() {
+    auto list = penID == 0   ? &SoundManager::PencilDraw
+                : penID == 4 ? &SoundManager::LaserPencilDraw
+                             : &SoundManager::PenDraw;
+    BattleEffects::PlayFirstOnce(gameObject(), list, report, this, "pen draw sound");
+}
+
+void Pencil::PlayPenFallSound() {
+    auto list = penID == 0   ? &SoundManager::PencilFall
+                : penID == 4 ? &SoundManager::LaserPencilFall
+                             : &SoundManager::PenFall;
+    BattleEffects::PlayFirstOnce(gameObject(), list, report, this, "pen fall sound");
 }

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "PenFlick.h"
+#include "ReportOnce.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 
@@ -20,6 +21,7 @@ public:
     Ref<GameObject> trail;
     Ref<Transform> forcePos;
     Ref<Transform> forcePos2;
+    ReportOnce report;
 
     void Awake() override;
     void OnEnable() override;
@@ -30,6 +32,10 @@ public:
     void Throw(const PenFlick::Forces &forces);
     void DetachTrail();
     bool IsOwnPen() const;
+    // The first clip of the pen's draw or fall list, once, on its own source: pen 0 the pencil's lists,
+    // pen 4 the laser pencil's, every other pen the pen's.
+    void PlayPenDrawSound();
+    void PlayPenFallSound();
 
 private:
     Ref<NetView> view;

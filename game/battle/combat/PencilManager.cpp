@@ -1,5 +1,6 @@
 #include "PencilManager.h"
 
+#include "BattleEffects.h"
 #include "DamageRules.h"
 #include "NetView.h"
 #include "PenFlick.h"
@@ -9,6 +10,7 @@
 #include "engine/Singleton.h"
 #include "game/battle/flow/GameManager.h"
 #include "game/foundation/AssetManager.h"
+#include "game/menus/TutorialUI.h"
 #include "physics/Rigidbody.h"
 #include "relay/Relay.h"
 #include "ui/UIRaycaster.h"
@@ -63,6 +65,9 @@ bool PencilManager::SwipeAllowed() const {
         return true;
     if (gm->tutorialStage == 1)
         return gm->actionState == 0;
+    // The overlay's own block over the field may be missing or let a touch through; the gate is the flag.
+    if (gm->tutorialStage == 4)
+        return TutorialUI::instance && TutorialUI::instance->underStgae4 == 1;
     return true;
 }
 
@@ -108,6 +113,7 @@ void PencilManager::Flick(Vector3 start, Vector3 end) {
         Vector3 p = PenFlick::Encode(v);
         view->RPC("ThrowObjByPlayerRpc", wire::RpcTarget::Others, {wire::Vec3{p.x, p.y, p.z}});
     }
+    pen->PlayPenDrawSound();
     madeSwipe = true;
 }
 
@@ -129,8 +135,7 @@ void PencilManager::OnEndMove() {
         view->RPC("DetachTrail", wire::RpcTarget::All);
     if (!splashPrefabs.empty()) {
         const std::string &splash = splashPrefabs[Random::Range(0, static_cast<int>(splashPrefabs.size()))];
-        if (Prefabs::Has(splash))
-            Prefabs::Instantiate(splash, Vector3(p.x, 0.1f, p.z));
+        BattleEffects::Spawn(splash, Vector3(p.x, 0.1f, p.z), report, this);
     }
     StartRoutine(MoveOrShoot(p));
 }

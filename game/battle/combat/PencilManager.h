@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "ReportOnce.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Vector3.h"
@@ -25,6 +26,7 @@ public:
     Ref<GameObject> pencilObj;
     Ref<Rigidbody> pencilRB;
     bool imposibleSwipe = true;
+    ReportOnce report;
 
     void Awake() override;
     void OnDestroy() override;

@@ -24,8 +24,10 @@ void RealBullet::OnTriggerEnter(Collider *other) {
 
 void RealBullet::Update() {
     TrackOwnerAlive();
-    if (lifeTime < 0)
-        SpawnVisual(lifeTime <= -2 ? prefabExpl : prefabDestroyEffect, transform()->position());
+    if (lifeTime <= -2)
+        Explosion(prefabExpl, transform()->position(), false);
+    else if (lifeTime < 0)
+        SpawnVisual(prefabDestroyEffect, transform()->position());
     if (!IsOwner())
         return;
     if (!used && lifeTime < 0) {

@@ -9,4 +9,8 @@ public:
 
     void Update() override;
     void OnTriggerEnter(Collider *other) override;
+
+protected:
+    ClipList ShotList() const override { return &SoundManager::RealBulletShot; }
+    ClipList ExplosionList() const override { return &SoundManager::RealBulletImpact; }
 };

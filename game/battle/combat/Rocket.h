@@ -12,4 +12,8 @@ public:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
+
+protected:
+    ClipList ShotList() const override { return &SoundManager::RocketBulletShot; }
+    ClipList ExplosionList() const override { return &SoundManager::RocketBulletExplosion; }
 };

@@ -30,7 +30,7 @@ void RocketCore::OnTriggerEnter(Collider *other) {
     if (tag == "Bullets" || tag == "Player" || !(rocket->lifeTime < ArmedBelow))
         return;
     Vector3 centre = transform()->position();
-    Bullet::SpawnVisual(rocket->prefabExpl, centre);
+    rocket->Explosion(rocket->prefabExpl, centre, true);
     if (rocket->IsOwner()) {
         float r = rocket->radius;
         for (Collider *c : Physics::OverlapSphere(centre, r, rocket->layerMask)) {

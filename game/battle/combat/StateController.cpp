@@ -229,6 +229,7 @@ void StateController::ThrowPen(Vector3 dir) {
         Vector3 p = PenFlick::Encode(v);
         penView->RPC("ThrowObjByBotRpc", wire::RpcTarget::Others, {wire::Vec3{p.x, p.y, p.z}});
     }
+    pen->PlayPenDrawSound();
 }
 
 void StateController::CheckPenMovement() {

@@ -16,14 +16,6 @@
 #include "ui/Text.h"
 
 namespace {
-ShapeRenderer *Shape(GameObject *go, ShapeKind kind, Vector3 size, Color color, Vector3 center = Vector3::zero()) {
-    ShapeRenderer *shape = go->AddComponent<ShapeRenderer>();
-    shape->kind = kind;
-    shape->size = size;
-    shape->color = color;
-    shape->center = center;
-    return shape;
-}
 
 Color CrateColor(DroppedObjectType type) {
     switch (type) {
@@ -46,12 +38,12 @@ void AirplaneTemplate(GameObject *root) {
     // A capsule stands along local y; the fuselage lies along the heading.
     GameObject *body = GameObject::Create("Fuselage", root->transform());
     body->transform()->SetLocalRotation(Quaternion::Euler(90, 0, 0));
-    Shape(body, ShapeKind::Capsule, {0.6f, 3.0f, 0.6f}, {0.85f, 0.85f, 0.9f, 1});
+    ShapeRenderer::Add(body, ShapeKind::Capsule, {0.6f, 3.0f, 0.6f}, {0.85f, 0.85f, 0.9f, 1});
     GameObject *wings = GameObject::Create("Wings", root->transform());
-    Shape(wings, ShapeKind::Box, {4.0f, 0.1f, 0.8f}, {0.7f, 0.7f, 0.75f, 1});
+    ShapeRenderer::Add(wings, ShapeKind::Box, {4.0f, 0.1f, 0.8f}, {0.7f, 0.7f, 0.75f, 1});
     GameObject *tail = GameObject::Create("Tail", root->transform());
     tail->transform()->SetLocalPosition({0, 0.3f, -1.3f});
-    Shape(tail, ShapeKind::Box, {1.4f, 0.6f, 0.3f}, {0.7f, 0.7f, 0.75f, 1});
+    ShapeRenderer::Add(tail, ShapeKind::Box, {1.4f, 0.6f, 0.3f}, {0.7f, 0.7f, 0.75f, 1});
 }
 
 Animator *ParachuteAnimator(GameObject *parachute) {
@@ -80,7 +72,7 @@ void BuildCrate(GameObject *root, DroppedObjectType type) {
     box->size = {0.7f, 0.7f, 0.7f};
     box->isTrigger = true;
     root->AddComponent<AudioSource>();
-    Shape(root, ShapeKind::Box, {0.6f, 0.6f, 0.6f}, CrateColor(type));
+    ShapeRenderer::Add(root, ShapeKind::Box, {0.6f, 0.6f, 0.6f}, CrateColor(type));
     DroppedObject *crate = root->AddComponent<DroppedObject>();
     crate->type = type;
     crate->prefabActionEffect = SupplyTemplates::Effect;
@@ -88,21 +80,22 @@ void BuildCrate(GameObject *root, DroppedObjectType type) {
 
     GameObject *parachute = GameObject::Create("parachute", root->transform());
     parachute->transform()->SetLocalPosition({0, 1.0f, 0});
-    Shape(parachute, ShapeKind::Sphere, {1.6f, 0.5f, 1.6f}, {0.95f, 0.95f, 0.95f, 1});
+    ShapeRenderer::Add(parachute, ShapeKind::Sphere, {1.6f, 0.5f, 1.6f}, {0.95f, 0.95f, 0.95f, 1});
     ParachuteAnimator(parachute);
     crate->parachute = Ref<GameObject>(parachute);
 
     // Flat on the ground under a landed crate; a bomb sizes it to its blast.
     GameObject *zone = GameObject::Create("DamageZone", root->transform());
     zone->transform()->SetLocalPosition({0, -DroppedObject::RestHeight + 0.02f, 0});
-    ShapeRenderer *mark = Shape(zone, ShapeKind::Box, {1, 0.01f, 1},
-                                type == DroppedObjectType::Bomb ? Color{0.9f, 0.1f, 0.1f, 0.4f} : Color{1, 1, 1, 0.3f});
+    ShapeRenderer *mark =
+        ShapeRenderer::Add(zone, ShapeKind::Box, {1, 0.01f, 1},
+                           type == DroppedObjectType::Bomb ? Color{0.9f, 0.1f, 0.1f, 0.4f} : Color{1, 1, 1, 0.3f});
     mark->sortingOrder = -1;
 }
 
 void EffectTemplate(GameObject *root) {
     root->AddComponent<AudioSource>();
-    Shape(root, ShapeKind::Sphere, {1.2f, 1.2f, 1.2f}, {1.0f, 0.9f, 0.4f, 0.6f});
+    ShapeRenderer::Add(root, ShapeKind::Sphere, {1.2f, 1.2f, 1.2f}, {1.0f, 0.9f, 0.4f, 0.6f});
     root->AddComponent<DestroyObjectByTime>()->time = 2.0f;
 }
 

@@ -1,5 +1,6 @@
 #include "TankController.h"
 
+#include "BattleEffects.h"
 #include "Health.h"
 #include "NavigationAgent.h"
 #include "NetView.h"
@@ -7,12 +8,14 @@
 #include "TankAutoShot.h"
 #include "TankBody.h"
 #include "TankTower.h"
+#include "audio/AudioSource.h"
 #include "engine/Engine.h"
 #include "game/battle/flow/GameManager.h"
 #include "game/battle/flow/SmoothFollow.h"
 #include "game/foundation/AssetManager.h"
 #include "game/foundation/GameCloudPreference.h"
 #include "relay/Relay.h"
+#include "render/ShapeRenderer.h"
 
 namespace {
 const char *const NoGroup = "TankController: Can't customize tank for non-exist matchmaking Group";
@@ -155,6 +158,8 @@ void TankController::Update() {
         return;
     if (customized && IsOwner())
         Move();
+    if (customized)
+        MoveSound();
     if (increasedAmmoFX && increasedAmmoFX->activeSelf() != (increasedAmmoDuration >= 1))
         increasedAmmoFX->SetActive(increasedAmmoDuration >= 1);
 }
@@ -185,6 +190,34 @@ void TankController::Move() {
             }
         }
         agent->speed = currentSpeed / targetFreeze;
+    }
+}
+
+void TankController::MoveSound() {
+    AudioSource *source = engineSound.get();
+    if (!source) {
+        report.Missing(this, "engine audio source");
+        return;
+    }
+    if (!isMove) {
+        if (source->isPlaying())
+            source->Stop();
+        return;
+    }
+    if (source->isPlaying() || !tankBody)
+        return;
+    switch (tankBody->tankType) {
+    case TankType::Light:
+        BattleEffects::PlaySet(source, &SoundManager::MoveTankLight, false, report, this, "engine sound");
+        break;
+    case TankType::Medium:
+        BattleEffects::PlaySet(source, &SoundManager::MoveTankMedium, false, report, this, "engine sound");
+        break;
+    case TankType::Heavy:
+        BattleEffects::PlaySet(source, &SoundManager::MoveTankHeavy, false, report, this, "engine sound");
+        break;
+    case TankType::None:
+        break;
     }
 }
 
@@ -302,6 +335,8 @@ void TankController::MountBody(const Loadout &l) {
     go->transform()->SetLocalPosition(Vector3::zero());
     go->transform()->SetLocalRotation(Quaternion::identity());
     tankBody = Ref<TankBody>(go->GetComponent<TankBody>());
+    if (ShapeRenderer *hull = go->GetComponentInChildren<ShapeRenderer>())
+        hull->color = hullColor;
 }
 
 void TankController::MountTower(const Loadout &l, int group) {

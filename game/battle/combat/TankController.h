@@ -1,12 +1,15 @@
 #pragma once
 #include <string>
 
+#include "ReportOnce.h"
+#include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Vector3.h"
 #include "game/battle/flow/BattleTypes.h"
 #include "game/foundation/LoadoutTypes.h"
 
+class AudioSource;
 class NavigationAgent;
 class NetView;
 class StateController;
@@ -32,7 +35,13 @@ public:
     std::string playerUIPrefab;
     std::string healthUIPrefab;
     std::string targetMarksPrefab;
+    // The floating damage number's template, shown by the tank's health on every hit.
+    std::string ddScreenPrefab;
     Ref<GameObject> increasedAmmoFX;
+    // The engine's own source, so that stopping the engine never cuts a sound played on the tank.
+    Ref<AudioSource> engineSound;
+    // The hull's colour, given to the mounted body's first shape.
+    Color hullColor = Color::white();
     bool isBot = false;
     bool isLocalPlayer = false;
     float currentSpeed = 0;
@@ -40,6 +49,7 @@ public:
     bool customized = false;
     Ref<GameObject> chatSmile;
     int lastSmile = -1;
+    ReportOnce report;
 
     void Awake() override;
     void Start() override;
@@ -71,5 +81,6 @@ private:
     void MountTower(const Loadout &loadout, int group);
     void ApplyBodyStats();
     void Move();
+    void MoveSound();
     GameObject *Overlay(const std::string &prefab, const char *what);
 };

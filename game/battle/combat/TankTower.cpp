@@ -1,5 +1,6 @@
 #include "TankTower.h"
 
+#include "BattleEffects.h"
 #include "Bullet.h"
 #include "NetView.h"
 #include "Rocket.h"
@@ -9,6 +10,8 @@
 #include "game/foundation/GameCloudPreference.h"
 #include "physics/Rigidbody.h"
 #include "relay/Relay.h"
+#include "render/MeshEffect.h"
+#include "render/ShapeRenderer.h"
 #include "ui/Animator.h"
 
 namespace {
@@ -57,9 +60,24 @@ void TankTower::Start() {
     savedAccuracy = accuracy;
 }
 
+ShapeRenderer *TankTower::Mesh() const {
+    return gameObject()->GetComponentInChildren<ShapeRenderer>(true);
+}
+
 void TankTower::ChangeTextureAndEffects() {
-    if (IsPremium())
+    ShapeRenderer *mesh = Mesh();
+    if (IsPremium() && generalPremiumMaterial) {
+        if (mesh)
+            mesh->color = generalPremiumMaterial->color;
+        premiumEffect = Ref<GameObject>(BattleEffects::Spawn(generalPremiumParticle, transform()->position(), report,
+                                                             this, transform()->rotation(), transform()));
+        if (MeshEffect *fit = premiumEffect ? premiumEffect->GetComponent<MeshEffect>() : nullptr)
+            fit->FitTo(mesh);
         transform()->SetLocalScale(transform()->localScale() * 1.4f);
+    } else if (bulletUpgradeType_2 != BulletUpgradeType_2::None && upgrade4material) {
+        if (mesh)
+            mesh->color = upgrade4material->color;
+    }
 }
 
 void TankTower::StartTune() {
@@ -197,7 +215,11 @@ void TankTower::FireOnce(Launch launch, float force) {
 }
 
 Bullet *TankTower::SpawnShot(Vector3 position, Vector3 direction, bool volley) {
-    int32_t id = Relay::Client().Instantiate(prefabBullet, {position.x, position.y, position.z}, {0, 0, 0, 1}, 0);
+    TankController *tank = TankContrScript.get();
+    // A bot's shot names its bot at creation, so every client knows whose it is.
+    GameObject *bot = tank && tank->isBot ? tank->gameObject() : nullptr;
+    int32_t id = Relay::Client().Instantiate(prefabBullet, {position.x, position.y, position.z}, {0, 0, 0, 1}, 0,
+                                             Bullet::CreationData(bot));
     GameObject *go = id ? NetView::Find(id) : nullptr;
     Bullet *shot = go ? go->GetComponent<Bullet>() : nullptr;
     if (!shot) {
@@ -215,7 +237,6 @@ Bullet *TankTower::SpawnShot(Vector3 position, Vector3 direction, bool volley) {
         go->transform()->SetLocalScale(go->transform()->localScale() / bulletScaleDown);
     else if (upgradeType_1 == TowerUpgradeType_1::Snipergun)
         go->transform()->SetLocalScale(go->transform()->localScale() * bulletScaleUp);
-    TankController *tank = TankContrScript.get();
     if (!tank) {
         shot->fakeBullet = true;
     } else if (tank->isBot) {

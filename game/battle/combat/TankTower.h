@@ -2,12 +2,15 @@
 #include <string>
 #include <vector>
 
+#include "ReportOnce.h"
 #include "WeaponStats.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Vector3.h"
+#include "render/Material.h"
 
 class Animator;
+class ShapeRenderer;
 class Bullet;
 class TankController;
 
@@ -25,6 +28,11 @@ public:
     int premiumDamage = 0;
     int premiumRateOfFire = 0;
     int premiumRange = 0;
+    // The gun's looks: a second bullet upgrade, a premium gun (either may be empty) and the premium
+    // gun's effect, fitted to the gun's shape.
+    MaterialPtr upgrade4material;
+    MaterialPtr generalPremiumMaterial;
+    std::string generalPremiumParticle;
     float damage = 0;
     float rateOfFire = 0;
     int bulletsAmount = 0;
@@ -38,6 +46,9 @@ public:
     float bulletScaleUp = 2.5f;
     float bulletScaleDown = 2.1f;
     float savedAccuracy = 0;
+    // The premium effect made by the look, while the gun has one.
+    Ref<GameObject> premiumEffect;
+    ReportOnce report;
 
     void Start() override;
 
@@ -48,6 +59,8 @@ public:
     void PremiumUpgrade();
     float GetRange() const { return range; }
     bool IsPremium() const { return premiumDamage != 0 || premiumRateOfFire != 0 || premiumRange != 0; }
+    // The gun's main shape: the first on the turret or under it.
+    ShapeRenderer *Mesh() const;
 
     void Shoot();
     // N shots for the current ammo multiplier.

@@ -9,15 +9,19 @@
 #include "SmoothFollow.h"
 #include "SpawnPoint.h"
 #include "audio/AudioSource.h"
+#include "engine/CameraShaker.h"
 #include "engine/Engine.h"
 #include "game/battle/combat/AirplaneSpawnPoint.h"
 #include "game/battle/combat/BotWaypoint.h"
 #include "game/battle/combat/CombatLayers.h"
 #include "game/battle/combat/DropObjectManager.h"
 #include "game/battle/combat/DropPoint.h"
+#include "game/battle/combat/EffectTemplates.h"
 #include "game/battle/combat/PencilManager.h"
+#include "game/foundation/SoundManager.h"
 #include "physics/BoxCollider.h"
 #include "render/ShapeRenderer.h"
+#include "ui/Animator.h"
 
 using nlohmann::json;
 
@@ -61,6 +65,48 @@ void MakeBox(const std::string &name, const BattleMap::Box &box, int layer, Colo
     ShapeRenderer *shape = go->AddComponent<ShapeRenderer>();
     shape->color = color;
     shape->sortingOrder = sortingOrder;
+}
+
+// One flight of the intro: the rig circles the map's middle, looking at it, from a start angle through
+// `turns` full turns while its distance and height change, and ends at the overview of the blue side.
+AnimationClip IntroFlight(const std::string &name, float length, float startAngle, float turns, float fromRadius,
+                          float toRadius, float fromHeight, float toHeight, const BattleMap &map) {
+    AnimationClip clip(name, length);
+    std::vector<std::pair<float, Vector3>> positions, rotations;
+    const float circling = length * 0.8f; // the rest rises to the overview
+    const int steps = std::max(8, static_cast<int>(circling * 2));
+    for (int i = 0; i <= steps; ++i) {
+        float k = static_cast<float>(i) / steps;
+        float angle = startAngle + 360.0f * turns * k;
+        float r = Mathf::LerpUnclamped(fromRadius, toRadius, k), h = Mathf::LerpUnclamped(fromHeight, toHeight, k);
+        float a = angle * Mathf::Deg2Rad;
+        positions.push_back({circling * k, Vector3(r * std::sin(a), h, -r * std::cos(a))});
+        // Facing the middle: yaw -angle, tilted down by the slope from the rig to it.
+        rotations.push_back({circling * k, Vector3(std::atan2(h, r) * Mathf::Rad2Deg, -angle, 0)});
+    }
+    float endYaw = -(startAngle + 360.0f * turns);
+    float overviewYaw = map.lookRotationBlue.y;
+    // Ends turned the same way round as it flew, so the last glide takes no extra turn.
+    overviewYaw += std::round((endYaw - overviewYaw) / 360.0f) * 360.0f;
+    positions.push_back({length, map.lookPointBlue});
+    rotations.push_back({length, Vector3(map.lookRotationBlue.x, overviewYaw, map.lookRotationBlue.z)});
+    clip.Position("", positions);
+    clip.Rotation("", rotations);
+    return clip;
+}
+
+// The rig's animator: still until the intro's trigger starts the flight of the mode. The flights last
+// until the intro turns the animator off (2.5 s before the battle starts).
+void IntroAnimator(GameObject *rig, const BattleMap &map) {
+    Animator *animator = rig->AddComponent<Animator>();
+    animator->AddState(AnimationClip("Idle", 1.0f, true));
+    float reach = std::max(map.groundWidth, map.groundDepth) * 0.5f;
+    animator->AddState(IntroFlight("Intro1x1", 15.5f, -40.0f, 1.0f, reach * 1.2f, reach * 0.9f, 12, 20, map));
+    animator->AddState(IntroFlight("IntroTeam", 15.5f, 40.0f, -1.0f, reach * 1.4f, reach, 18, 24, map));
+    animator->AddState(IntroFlight("IntroDM", 12.0f, 0.0f, 1.5f, reach * 0.5f, reach * 1.2f, 30, 16, map));
+    animator->AddTransition({"", "Intro1x1", AnimatorCondition::Trigger, "Animate1x1", 0});
+    animator->AddTransition({"", "IntroTeam", AnimatorCondition::Trigger, "AnimateTeam", 0});
+    animator->AddTransition({"", "IntroDM", AnimatorCondition::Trigger, "AnimateDM", 0});
 }
 
 void MakeSpawns(const std::vector<Vector3> &points, Team owner, const std::string &name) {
@@ -169,6 +215,7 @@ void BattleMap::Build(const std::vector<std::string> &botNames) const {
     GameObject::Create("DropObjectManager")->AddComponent<DropObjectManager>();
 
     GameObject *rigObject = GameObject::Create("CameraRig");
+    IntroAnimator(rigObject, *this);
     SmoothFollow *rig = rigObject->AddComponent<SmoothFollow>();
     rig->lookPointBlue = lookPointBlue;
     rig->lookRotationBlue = lookRotationBlue;
@@ -182,12 +229,16 @@ void BattleMap::Build(const std::vector<std::string> &botNames) const {
     GameObject *camera = GameObject::Create("Main Camera", rigObject->transform());
     camera->tag = "MainCamera";
     camera->AddComponent<Camera>();
+    camera->AddComponent<CameraShaker>();
 
     GameObject *controller = GameObject::Create("GameManager");
-    controller->AddComponent<AudioSource>();
+    // The round clock's source, with its clip from the start.
+    AudioSource *clock = controller->AddComponent<AudioSource>();
+    if (SoundManager::instance)
+        clock->clip = SoundManager::instance->timer;
     controller->AddComponent<RoundTimer>()->SecondsPerTurn = secondsPerTurn;
     GameManager *gm = controller->AddComponent<GameManager>();
     gm->waitingPlayerTime = waitingPlayerTime;
     gm->botNames.nickNames = botNames;
-    controller->AddComponent<PencilManager>();
+    controller->AddComponent<PencilManager>()->splashPrefabs = {EffectTemplates::PenSplash};
 }

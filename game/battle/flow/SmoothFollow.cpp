@@ -8,11 +8,26 @@
 #include "engine/Engine.h"
 #include "game/battle/combat/PencilManager.h"
 #include "relay/Relay.h"
+#include "ui/Animator.h"
 #include "ui/UIRaycaster.h"
 
 void SmoothFollow::Awake() {
     tempFollowDamping = followDamping;
     imposibleSwipe = true;
+    animator = Ref<Animator>(GetComponent<Animator>());
+}
+
+std::string SmoothFollow::IntroTrigger(GameModeType mode) {
+    switch (mode) {
+    case GameModeType::DM:
+        return "AnimateDM";
+    case GameModeType::Classic:
+        return "Animate1x1";
+    case GameModeType::Team:
+        return "AnimateTeam";
+    default:
+        return "";
+    }
 }
 
 bool SmoothFollow::LocalIsRed() const {
@@ -32,8 +47,6 @@ void SmoothFollow::GlideRotation(Vector3 euler) {
 }
 
 void SmoothFollow::FixedUpdate() {
-    if (animatorEnabled)
-        return;
     GameManager *gm = GameManager::instance;
     Transform *followed = target.get();
     bool red = LocalIsRed();
@@ -84,14 +97,13 @@ void SmoothFollow::FixedUpdate() {
 void SmoothFollow::PlayPreBattleCameraAnimation(float duration) {
     followDamping = 2;
     GameManager *gm = GameManager::instance;
-    GameModeType mode = gm ? gm->gmType : GameModeType::Classic;
-    if (mode == GameModeType::DM)
-        animatorTrigger = "AnimateDM";
-    else if (mode == GameModeType::Classic)
-        animatorTrigger = "Animate1x1";
-    else if (mode == GameModeType::Team)
-        animatorTrigger = "AnimateTeam";
-    animatorEnabled = !animatorTrigger.empty();
+    std::string trigger = IntroTrigger(gm ? gm->gmType : GameModeType::Classic);
+    if (Animator *clip = animator.get(); clip && !trigger.empty()) {
+        clip->SetEnabled(true);
+        clip->SetTrigger(trigger);
+    } else if (!trigger.empty()) {
+        Log::Warning("The camera rig has no animator; the intro shows no flight");
+    }
     Invoke("ShowFirstTeamsInfo", 6.0f, &SmoothFollow::ShowFirstTeamsInfo);
     Invoke("TurnOffAnimator", duration - 2.5f, &SmoothFollow::TurnOffAnimator);
 }
@@ -123,7 +135,8 @@ void SmoothFollow::TurnOffTeamsInfo() {
 }
 
 void SmoothFollow::TurnOffAnimator() {
-    animatorEnabled = false;
+    if (animator)
+        animator->SetEnabled(false);
     TurnOffTeamsInfo();
     Invoke("ResetFollowDamping", 3.5f, &SmoothFollow::ResetFollowDamping);
 }

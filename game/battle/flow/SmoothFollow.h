@@ -1,11 +1,13 @@
 #pragma once
 #include <string>
 
+#include "BattleTypes.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Vector2.h"
 #include "engine/Vector3.h"
 
+class Animator;
 class Transform;
 
 // The battle camera rig on the main camera's parent: above the local tank while it aims, the side's
@@ -24,11 +26,13 @@ public:
     Vector3 endSwipePos;
     bool imposibleSwipe = true;
     float tempFollowDamping = 0;
-    // The rig's animator: on while the intro's clip plays; the trigger it was given.
-    bool animatorEnabled = false;
-    std::string animatorTrigger;
+    // The animator on the rig's object: its intro flight sets the rig's pose over the placement while it
+    // is enabled.
+    Ref<Animator> animator;
 
     void Awake() override;
+    // The trigger of the intro's flight for a mode; empty for the modes without one.
+    static std::string IntroTrigger(GameModeType mode);
     void FixedUpdate() override;
 
     void PlayPreBattleCameraAnimation(float duration);

@@ -116,6 +116,43 @@ TEST(BattleSounds, TheRegistryKeepsTheFirstCopyAndFillsEverySet) {
     EXPECT_NE(first->gameWIN, nullptr);
 }
 
+// Made while its scene is built (as the boot scene makes it), the registry learns only afterwards that it is
+// the one that stays; it still has every clip, so the round clock and the battle have something to play.
+TEST(BattleSounds, TheRegistryBuiltWithItsSceneHasEveryClip) {
+    EngineContext ctx;
+    SceneManager::RegisterScene("sounds", [] { CreateSoundManager(); });
+    SceneManager::LoadScene("sounds");
+    Engine::RunFrames(2);
+    SoundManager *sounds = SoundManager::instance;
+    ASSERT_NE(sounds, nullptr);
+    for (const SoundManager::ClipSet *set : {&sounds->PaperBulletShot,
+                                             &sounds->PaperBulletImpact,
+                                             &sounds->RealBulletShot,
+                                             &sounds->RealBulletImpact,
+                                             &sounds->LaserBulletShot,
+                                             &sounds->LaserBulletImpact,
+                                             &sounds->ElectroBulletShot,
+                                             &sounds->GrenadeBulletShot,
+                                             &sounds->GrenadeBulletImpact,
+                                             &sounds->GrenadeBulletExplosion,
+                                             &sounds->RocketBulletShot,
+                                             &sounds->RocketBulletExplosion,
+                                             &sounds->MoveTankLight,
+                                             &sounds->MoveTankMedium,
+                                             &sounds->MoveTankHeavy,
+                                             &sounds->PenDraw,
+                                             &sounds->PenFall,
+                                             &sounds->PencilDraw,
+                                             &sounds->PencilFall,
+                                             &sounds->LaserPencilDraw,
+                                             &sounds->LaserPencilFall})
+        EXPECT_FALSE(set->empty());
+    for (const AudioClipPtr *clip :
+         {&sounds->tankDestroy, &sounds->BuffFire, &sounds->BuffFreeze, &sounds->BuffImpulse, &sounds->timer,
+          &sounds->timerUp, &sounds->gameWIN, &sounds->gameLOSE, &sounds->pickUpDroppedObj, &sounds->landingDroppedObj})
+        EXPECT_NE(*clip, nullptr);
+}
+
 TEST(BattleSounds, ASetPlaysARandomEntryAndMovesItToTheFront) {
     EngineContext ctx(7);
     AudioSource *source = GameObject::Create("tank")->AddComponent<AudioSource>();

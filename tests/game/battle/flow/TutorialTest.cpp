@@ -237,6 +237,42 @@ TEST_F(TutorialTest, APlayerGoesThroughItWithTheOverlaysButtons) {
     EXPECT_EQ(SceneManager::ActiveSceneName(), "loading");
 }
 
+// A swipe up the field, as a finger gives it through the engine's input.
+void SwipeOnTheField() {
+    Vector2 from(Screen::width * 0.5f, Screen::height * 0.3f), to(Screen::width * 0.5f, Screen::height * 0.6f);
+    ASSERT_EQ(UIRaycaster::Raycast(from).gameObject, nullptr) << "nothing on the screen takes the touch";
+    Input::PointerDown(from);
+    Engine::RunFrames(1);
+    Input::PointerMove(to);
+    Engine::RunFrames(1);
+    Input::PointerUp(to);
+    Engine::RunFrames(2);
+}
+
+// At stage four the pen waits for the first help box to be dismissed even when nothing on the screen
+// keeps the touch off it: the gate is the tutorial's own flag, not the overlay.
+TEST_F(TutorialTest, TheStageFourPenWaitsForTheHelpBoxItself) {
+    GameManager *gm = Open(false);
+    ASSERT_NE(gm, nullptr);
+    TutorialUI *ui = TutorialUI::instance;
+    Tap(h, "TutorialMain/Next");
+    h.RunFor(1.5f);
+    Flick();
+    ASSERT_TRUE(h.RunUntil([&] { return gm->tutorialStage == 3; }, 20));
+    Tap(h, "TutorialEnemy/Next");
+    ASSERT_EQ(gm->tutorialStage, 4);
+    ASSERT_TRUE(h.RunUntil([&] { return static_cast<bool>(PencilManager::instance->pencilObj); }, 3));
+    // The overlay's layer, which would block the touch, is gone.
+    Object::Destroy(ui->animationPanel.get());
+    Engine::RunFrames(2);
+    ASSERT_EQ(ui->underStgae4, 0);
+    SwipeOnTheField();
+    EXPECT_FALSE(PencilManager::instance->madeSwipe) << "no flick before the help box is dismissed";
+    ui->NextUnderStage4();
+    SwipeOnTheField();
+    EXPECT_TRUE(PencilManager::instance->madeSwipe);
+}
+
 INSTANTIATE_TEST_SUITE_P(Variants, TutorialTest, ::testing::Values(false, true),
                          [](const auto &info) { return info.param ? "GunTest" : "Plain"; });
 } // namespace

@@ -14,6 +14,7 @@
 #include "game/battle/flow/UIControllBattle.h"
 #include "game/foundation/AssetManager.h"
 #include "game/scenes/FoundationScenes.h"
+#include "ui/Animator.h"
 #include "ui/Image.h"
 #include "ui/RectTransform.h"
 #include "ui/Text.h"
@@ -38,8 +39,13 @@ protected:
         Pictures();
         h.EnterBattle("1x1", "map_1x1_field", 2);
         Engine::RunFrames(1);
-        ASSERT_TRUE(h.RunUntil([] { return LocalTank() && Bot(0); }, 20));
-        // The camera rig settles on its overview.
+        ASSERT_TRUE(h.RunUntil([] { return LocalTank() && Bot(0) && GameManager::instance->isGamePreStarted; }, 20));
+        // The intro's flight is cut short and the camera rig settles on its overview.
+        SmoothFollow *rig = Camera::main()->gameObject()->GetComponentInParent<SmoothFollow>();
+        rig->CancelInvoke();
+        if (rig->animator)
+            rig->animator->SetEnabled(false);
+        rig->ResetFollowDamping();
         h.RunFor(3.0f);
         local = LocalTank();
         bot = Bot(0);
