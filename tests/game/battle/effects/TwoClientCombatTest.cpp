@@ -21,6 +21,11 @@ public:
         auto server = h.relayServer;
         client.SetTransportFactory([server] { return std::make_unique<InProcessTransport>(server); });
         client.SetNickName("peer");
+        // The relay admits players by their backend session: the peer has an account of its own.
+        nlohmann::json login = nlohmann::json::parse(
+            h.backend->Handle("LoginWithDeviceId", "", R"({"deviceId":"peer-device","createAccount":true})"));
+        std::string ticket = login["data"]["sessionTicket"];
+        client.SetTicketProvider([ticket] { return ticket; });
         // It has no scene to load: what the relay sends goes on at once.
         client.SetLevelLoader([this](const std::string &) { client.SetMessageQueueRunning(true); });
         for (const char *name : {"Tank", "BotTank", "RealBullet", SupplyTemplates::CrateTemplate(2)})
