@@ -8,7 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "BackendReaderPool.h"
 #include "BackendStore.h"
+#include "LeaderboardIndex.h"
+#include "LogThrottle.h"
 #include "SessionTable.h"
 #include "functions/ServerFunctionRegistry.h"
 
@@ -25,8 +28,9 @@ struct BackendServiceOptions {
 };
 
 // The game-backend service behind both transports. Handle takes one request (operation, session ticket,
-// JSON body text; see BackendProtocol.h) and returns the reply text. Thread-safe: requests are applied
-// one at a time, each in its own SQLite transaction.
+// JSON body text; see BackendProtocol.h) and returns the reply text. Thread-safe: requests that write are
+// applied one at a time on the store's one writer connection, each in its own SQLite transaction; requests
+// that only read run at the same time on read-only connections beside it, so a slow read holds no write.
 class BackendService {
 public:
     explicit BackendService(BackendServiceOptions options);
@@ -41,7 +45,7 @@ public:
     void AddFunction(const std::string &name, ServerFunction function);
     // Operator actions, not on the wire. False when the player does not exist.
     bool SetBanned(const std::string &playerId, bool banned);
-    // Runs fn on the store under the service lock (inspection by tools and tests).
+    // Runs fn on the writer's store, alone (inspection by tools and tests).
     void Inspect(const std::function<void(BackendStore &)> &fn);
 
     static constexpr size_t MaxKeyLength = 64;
@@ -56,30 +60,48 @@ public:
 
 private:
     nlohmann::json Dispatch(std::string_view operation, std::string_view ticket, const nlohmann::json &request);
-    AccountRecord Authenticate(std::string_view ticket, int64_t now);
+    nlohmann::json DispatchWrite(std::string_view operation, std::string_view ticket, const nlohmann::json &request,
+                                 int64_t now);
+    nlohmann::json DispatchRead(std::string_view operation, std::string_view ticket, const nlohmann::json &request,
+                                int64_t now);
+    // Runs fn(store) on a read-only connection inside one read transaction.
+    template <class Fn> auto Read(Fn fn);
+    AccountRecord Authenticate(BackendStore &from, std::string_view ticket, int64_t now);
     nlohmann::json Login(const nlohmann::json &request, int64_t now);
     nlohmann::json UpdateDisplayName(const AccountRecord &caller, const nlohmann::json &request);
-    nlohmann::json GetUserData(const AccountRecord &caller, const nlohmann::json &request);
-    nlohmann::json GetOtherUserData(const AccountRecord &caller, const nlohmann::json &request);
+    nlohmann::json GetUserData(BackendStore &reader, const AccountRecord &caller, const nlohmann::json &request);
+    nlohmann::json GetOtherUserData(BackendStore &reader, const AccountRecord &caller, const nlohmann::json &request);
     nlohmann::json UpdateUserData(const AccountRecord &caller, const nlohmann::json &request, int64_t now);
     static std::optional<std::set<std::string>> LoadClientWritableKeys(const std::string &directory);
-    nlohmann::json GetStatistics(const AccountRecord &caller, const nlohmann::json &request);
+    nlohmann::json GetStatistics(BackendStore &reader, const AccountRecord &caller, const nlohmann::json &request);
     nlohmann::json UpdateStatistics(const AccountRecord &caller, const nlohmann::json &request);
-    nlohmann::json GetLeaderboard(const nlohmann::json &request);
-    nlohmann::json GetLeaderboardAroundPlayer(const AccountRecord &caller, const nlohmann::json &request);
-    nlohmann::json GetPlayerCombinedInfo(const AccountRecord &caller, const nlohmann::json &request);
-    nlohmann::json GetUserInventory(const AccountRecord &caller);
-    nlohmann::json GetCatalogItems();
-    nlohmann::json GetTitleData(const nlohmann::json &request);
-    nlohmann::json GetTitleNews(const nlohmann::json &request);
+    nlohmann::json GetLeaderboard(const AccountRecord &caller, std::string_view operation,
+                                  const nlohmann::json &request);
+    nlohmann::json GetPlayerCombinedInfo(BackendStore &reader, const AccountRecord &caller,
+                                         const nlohmann::json &request);
+    nlohmann::json GetUserInventory(BackendStore &reader, const AccountRecord &caller);
+    nlohmann::json GetCatalogItems(BackendStore &reader);
+    nlohmann::json GetTitleData(BackendStore &reader, const nlohmann::json &request);
+    nlohmann::json GetTitleNews(BackendStore &reader, const nlohmann::json &request);
     nlohmann::json ExecuteFunction(const AccountRecord &caller, const nlohmann::json &request, int64_t now);
-    AccountRecord OtherPlayer(const nlohmann::json &request);
+    AccountRecord OtherPlayer(BackendStore &from, const nlohmann::json &request);
     nlohmann::json UserDataJson(const std::map<std::string, UserDataRecord> &data);
+    // Ranks a statistic from the store the first time it is asked for. Call without the writer lock.
+    void EnsureRanked(const std::string &statistic);
+    // Brings the ranking up to what the writer's store now holds; call with the writer lock, after the
+    // writer's transactions have ended.
+    void SyncRanking() noexcept;
+    std::optional<int> RankedValue(int64_t account, const std::string &statistic);
 
-    std::mutex mutex;
     std::function<int64_t()> clock;
+    // Held by whoever uses the writer's store: writes, the account setup and the function registry.
+    std::mutex writer;
     BackendStore store;
+    // Absent for a store that lives in memory, which other connections cannot see: it is read by the writer.
+    std::optional<BackendReaderPool> readers;
     SessionTable sessions;
     ServerFunctionRegistry functions;
     std::optional<std::set<std::string>> clientWritableKeys;
+    LeaderboardIndex ranking;
+    LogThrottle badRequests;
 };

@@ -2,6 +2,7 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "SqliteStatement.h"
 
@@ -14,7 +15,9 @@ public:
 // serialises access. Every value reaches SQL through bound parameters.
 class SqliteDatabase {
 public:
-    explicit SqliteDatabase(const std::string &path);
+    enum class Access { ReadWrite, ReadOnly };
+    // A read-only connection needs the file to exist; it reads beside the writer in WAL mode.
+    explicit SqliteDatabase(const std::string &path, Access access = Access::ReadWrite);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase &) = delete;
     SqliteDatabase &operator=(const SqliteDatabase &) = delete;
@@ -35,6 +38,8 @@ public:
     int Changes() const;
     int UserVersion();
     void SetUserVersion(int version);
+    // The SQL texts of the statements prepared so far, for checking their query plans.
+    std::vector<std::string> PreparedStatements() const;
 
 private:
     SqliteStatement Prepare(const std::string &sql);
