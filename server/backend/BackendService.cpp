@@ -469,14 +469,24 @@ nlohmann::json BackendService::GetLeaderboard(const AccountRecord &caller, std::
 }
 
 void BackendService::EnsureRanked(const std::string &statistic) {
-    if (ranking.Has(statistic))
+    if (ranking.Ready(statistic))
         return;
-    std::lock_guard lock(writer);
-    // Loaded under the writer's lock, so that no change slips between the load and the first update.
-    if (ranking.Has(statistic) || !store.StatisticExists(statistic))
-        return; // a name nobody holds ranks nobody, and costs no memory
-    std::vector<int64_t> banned = store.BannedAccounts();
-    ranking.Load(statistic, store.StatisticValues(statistic), std::set<int64_t>(banned.begin(), banned.end()));
+    // A name nobody holds ranks nobody, and costs no memory.
+    if (!Read([&](BackendStore &reader) { return reader.StatisticExists(statistic); }))
+        return;
+    std::optional<uint64_t> load = ranking.BeginLoad(statistic);
+    if (!load)
+        return ranking.WaitReady(statistic);
+    try {
+        // The snapshot is taken after the load was announced, so every later commit reaches the ranking.
+        auto [values, banned] = Read([&](BackendStore &reader) {
+            return std::pair(reader.StatisticValues(statistic), reader.BannedAccounts());
+        });
+        ranking.FinishLoad(statistic, *load, values, std::set<int64_t>(banned.begin(), banned.end()));
+    } catch (...) {
+        ranking.AbandonLoad(statistic, *load);
+        throw;
+    }
 }
 
 std::optional<int> BackendService::RankedValue(int64_t account, const std::string &statistic) {

@@ -86,7 +86,8 @@ private:
     nlohmann::json ExecuteFunction(const AccountRecord &caller, const nlohmann::json &request, int64_t now);
     AccountRecord OtherPlayer(BackendStore &from, const nlohmann::json &request);
     nlohmann::json UserDataJson(const std::map<std::string, UserDataRecord> &data);
-    // Ranks a statistic from the store the first time it is asked for. Call without the writer lock.
+    // Ranks a statistic from the store the first time it is asked for, beside the writer. Call without the
+    // writer lock.
     void EnsureRanked(const std::string &statistic);
     // Brings the ranking up to what the writer's store now holds; call with the writer lock, after the
     // writer's transactions have ended.

@@ -21,6 +21,10 @@ RankKey KeyOf(int64_t account, int value) {
 struct LeaderboardIndex::Board {
     RankTree ranking;
     std::unordered_map<int64_t, int> values;
+    bool ready = false;
+    uint64_t load = 0;
+    // The writer's changes that came while the board was being loaded, in commit order.
+    std::vector<std::pair<int64_t, std::optional<int>>> pending;
 
     void Set(int64_t account, std::optional<int> value) {
         auto found = values.find(account);
@@ -55,6 +59,12 @@ bool LeaderboardIndex::Has(const std::string &name) const {
     return boards.count(name) != 0;
 }
 
+bool LeaderboardIndex::Ready(const std::string &name) const {
+    std::shared_lock lock(mutex);
+    auto found = boards.find(name);
+    return found != boards.end() && found->second->ready;
+}
+
 std::vector<std::string> LeaderboardIndex::Names() const {
     std::shared_lock lock(mutex);
     std::vector<std::string> names;
@@ -63,41 +73,86 @@ std::vector<std::string> LeaderboardIndex::Names() const {
     return names;
 }
 
-void LeaderboardIndex::Load(const std::string &name, const std::vector<std::pair<int64_t, int>> &values,
-                            const std::set<int64_t> &banned) {
+std::optional<uint64_t> LeaderboardIndex::BeginLoad(const std::string &name) {
+    std::unique_lock lock(mutex);
+    auto [found, added] = boards.emplace(name, nullptr);
+    if (!added)
+        return std::nullopt;
+    found->second = std::make_unique<Board>();
+    found->second->load = ++loads;
+    return found->second->load;
+}
+
+void LeaderboardIndex::FinishLoad(const std::string &name, uint64_t load,
+                                  const std::vector<std::pair<int64_t, int>> &values, const std::set<int64_t> &banned) {
+    // Built outside the lock: a large ranking takes a while, and reads of the others go on meanwhile.
     auto board = std::make_unique<Board>();
     board->values.reserve(values.size());
     for (const auto &[account, value] : values)
         if (!banned.count(account))
             board->Set(account, value);
-    std::unique_lock lock(mutex);
-    boards[name] = std::move(board);
+    {
+        std::unique_lock lock(mutex);
+        auto found = boards.find(name);
+        if (found == boards.end() || found->second->load != load)
+            return; // forgotten meanwhile: the next ask loads it again
+        for (const auto &[account, value] : found->second->pending)
+            board->Set(account, value);
+        board->ready = true;
+        found->second = std::move(board);
+    }
+    loaded.notify_all();
+}
+
+void LeaderboardIndex::AbandonLoad(const std::string &name, uint64_t load) {
+    {
+        std::unique_lock lock(mutex);
+        auto found = boards.find(name);
+        if (found != boards.end() && found->second->load == load)
+            boards.erase(found);
+    }
+    loaded.notify_all();
+}
+
+void LeaderboardIndex::WaitReady(const std::string &name) const {
+    std::shared_lock lock(mutex);
+    loaded.wait(lock, [&] {
+        auto found = boards.find(name);
+        return found == boards.end() || found->second->ready;
+    });
 }
 
 void LeaderboardIndex::Set(const std::string &name, int64_t account, std::optional<int> value) {
     std::unique_lock lock(mutex);
     auto found = boards.find(name);
-    if (found != boards.end())
+    if (found == boards.end())
+        return;
+    if (found->second->ready)
         found->second->Set(account, value);
+    else
+        found->second->pending.emplace_back(account, value);
 }
 
 void LeaderboardIndex::Clear() {
-    std::unique_lock lock(mutex);
-    boards.clear();
+    {
+        std::unique_lock lock(mutex);
+        boards.clear();
+    }
+    loaded.notify_all();
 }
 
 std::vector<LeaderboardIndex::Entry> LeaderboardIndex::Page(const std::string &name, int64_t start,
                                                             int count) const {
     std::shared_lock lock(mutex);
     auto found = boards.find(name);
-    return found == boards.end() ? std::vector<Entry>{} : found->second->Page(start, count);
+    return found == boards.end() || !found->second->ready ? std::vector<Entry>{} : found->second->Page(start, count);
 }
 
 std::vector<LeaderboardIndex::Entry> LeaderboardIndex::Around(const std::string &name, int64_t account,
                                                               int count) const {
     std::shared_lock lock(mutex);
     auto found = boards.find(name);
-    if (found == boards.end() || count <= 0)
+    if (found == boards.end() || !found->second->ready || count <= 0)
         return {};
     const Board &board = *found->second;
     auto value = board.values.find(account);

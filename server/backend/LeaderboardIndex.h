@@ -1,4 +1,5 @@
 #pragma once
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -12,9 +13,13 @@
 // The ranking of each statistic, highest value first and equal values in account order, held in
 // order-statistic trees so that a player's position and a page at any position take logarithmic time.
 // SQLite's B-trees keep no counts of their subtrees: from the store alone a position is a count of every
-// row ahead and a page an OFFSET walk. A statistic is loaded from the store the first time it is ranked and
-// kept current by the writer after each of its transactions. Banned accounts are not held, so no read has
-// to look them up. Thread-safe: reads share a lock, changes take it alone.
+// row ahead and a page an OFFSET walk. Banned accounts are not held, so no read has to look them up.
+//
+// A statistic is loaded from a read snapshot of the store the first time it is ranked, without holding the
+// writer, and kept current by the writer after each of its transactions. The writer hands over the values
+// as they stand after its commit; those that come while a load runs wait beside it and are applied, in
+// order, on top of the snapshot, which was taken after the load was announced and so misses none of them.
+// Thread-safe: reads share a lock, changes take it alone.
 class LeaderboardIndex {
 public:
     LeaderboardIndex();
@@ -28,13 +33,26 @@ public:
         int64_t position = 0; // 0-based
     };
 
+    // A ranking of this statistic is kept or being loaded: the writer's changes to it are wanted.
     bool Has(const std::string &name) const;
+    // A ranking of this statistic is ready to be read.
+    bool Ready(const std::string &name) const;
     std::vector<std::string> Names() const;
-    // Ranks one statistic from its stored values, leaving out the banned accounts; replaces an earlier load.
-    void Load(const std::string &name, const std::vector<std::pair<int64_t, int>> &values,
-              const std::set<int64_t> &banned);
-    // The account's value of a loaded statistic as the store now holds it; nullopt takes it out of the
-    // ranking (no value, or banned). A statistic not loaded is left alone: its load will read the store.
+
+    // Announces a load: the load's number when the caller is to load the statistic (take a snapshot after
+    // this call and hand it to FinishLoad, or call AbandonLoad); nothing when another load or a ranking is
+    // already there.
+    std::optional<uint64_t> BeginLoad(const std::string &name);
+    // Ranks the snapshot's values, leaving out its banned accounts, then the changes that came meanwhile.
+    void FinishLoad(const std::string &name, uint64_t load, const std::vector<std::pair<int64_t, int>> &values,
+                    const std::set<int64_t> &banned);
+    void AbandonLoad(const std::string &name, uint64_t load);
+    // Waits until another caller's load of the statistic has ended, either way.
+    void WaitReady(const std::string &name) const;
+
+    // The account's value as the store holds it after a commit; nullopt takes the account out of the ranking
+    // (no value, or banned). A statistic neither kept nor being loaded is left alone: its load will read the
+    // store.
     void Set(const std::string &name, int64_t account, std::optional<int> value);
     // Forgets every ranking; each is loaded again when next asked for.
     void Clear();
@@ -48,5 +66,7 @@ public:
 private:
     struct Board;
     mutable std::shared_mutex mutex;
+    mutable std::condition_variable_any loaded;
     std::map<std::string, std::unique_ptr<Board>> boards;
+    uint64_t loads = 0;
 };
