@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
 
 #include "engine/Application.h"
@@ -21,6 +22,15 @@ namespace {
 std::atomic<bool> stopping{false};
 void OnSignal(int) {
     stopping = true;
+}
+
+// Every open connection holds a descriptor: allow as many as the system lets this process have.
+void RaiseDescriptorLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
 }
 
 const char *usage = "usage: tanks-server [--host ADDR] [--port PORT] [--data-dir DIR] [--time-scale K]\n"
@@ -67,6 +77,7 @@ int main(int argc, char **argv) {
     }
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
+    RaiseDescriptorLimit();
 
     BackendServiceOptions options;
     options.databasePath = (std::filesystem::path(dataDir) / "server.sqlite").string();
