@@ -10,11 +10,12 @@
 #include <string>
 #include <unistd.h>
 
+#include "server/backend/BackendHttpExchange.h"
+
 #include <boost/asio/buffer.hpp>
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
-#include "server/backend/BackendHttpExchange.h"
 #include "server/backend/BackendProtocol.h"
 #include "server/backend/BackendService.h"
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "AsioConfig.h"
+
 #include <boost/beast/http.hpp>
 
 #include "BackendHttpServer.h"

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "AsioConfig.h"
+
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
