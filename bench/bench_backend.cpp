@@ -3,6 +3,7 @@
 //   BM_ServerFunction       8 client threads calling a server function that writes one balance; before it,
 //                           in the same run, 8 threads doing one-row SQLite transactions straight on one
 //                           connection (the single writer's ceiling), and the ratio of the two.
+//   BM_ServerFunctionInProcess  the same calls straight to the service, without HTTP.
 //   BM_Login                8 client threads logging in.
 //   BM_Leaderboard*         a store of 100k accounts (made once, cached under the build folder): the player's
 //                           own place, on 1 and 8 threads, and a deep page.
@@ -296,6 +297,28 @@ void BM_ServerFunction(benchmark::State &state) {
     }
 }
 
+// The service's own cost of the same call, without HTTP: as many threads calling it straight.
+void BM_ServerFunctionInProcess(benchmark::State &state) {
+    BackendService &service = *SmallServer().service;
+    std::vector<std::string> tickets;
+    for (int t = 0; t < ClientThreads; ++t)
+        tickets.push_back(nlohmann::json::parse(service.Handle(
+            BackendProtocol::Op::LoginWithDeviceId, "",
+            nlohmann::json{{"deviceId", "bench-inprocess-" + std::to_string(t)}, {"createAccount", true}}.dump()))
+                              ["data"]["sessionTicket"]);
+    for (auto _ : state) {
+        LoadResult load = RunThreads(ClientThreads, RequestsPerThread, [&](int t) {
+            return [&, t](int) {
+                return service.Handle(BackendProtocol::Op::ExecuteFunction, tickets[t],
+                                      R"({"name":"BenchAddPaper","arguments":{"amount":1}})")
+                           .find("\"data\"") != std::string::npos;
+            };
+        });
+        state.SetIterationTime(load.seconds);
+        Report(state, load, "call_");
+    }
+}
+
 void BM_Login(benchmark::State &state) {
     int port = SmallServer().Port();
     for (auto _ : state) {
@@ -482,6 +505,7 @@ void BM_LoginBesideTricklers(benchmark::State &state) {
 } // namespace
 
 BENCHMARK(BM_ServerFunction)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ServerFunctionInProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Login)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LeaderboardAroundPlayer)->Arg(1)->Arg(8)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LeaderboardDeepPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1,6 +1,7 @@
 #include "BackendHttpExchange.h"
 
 #include <algorithm>
+#include <future>
 
 #include <nlohmann/json.hpp>
 
@@ -44,27 +45,39 @@ BackendHttpExchange::Response BackendHttpExchange::Refusal(http::status status, 
     return response;
 }
 
-BackendHttpExchange::Response BackendHttpExchange::Answer(BackendService &service, const Request &request) {
+void BackendHttpExchange::AnswerAsync(BackendService &service, const Request &request,
+                                      std::function<void(Response)> done) {
     std::string_view operation = OperationOf(request.target());
     if (operation.empty()) {
         Response response = Refusal(http::status::not_found, BackendProtocol::UnknownOperation,
                                     "no such path; the backend answers POST /api/<operation>", request.version());
         response.keep_alive(request.keep_alive());
-        return response;
+        return done(std::move(response));
     }
     if (request.method() != http::verb::post) {
         Response response = Refusal(http::status::method_not_allowed, BackendProtocol::InvalidRequest,
                                     "the backend answers POST only", request.version());
         response.set(http::field::allow, "POST");
         response.keep_alive(request.keep_alive());
-        return response;
+        return done(std::move(response));
     }
     auto ticket = request.find(BackendProtocol::TicketHeader);
     std::string_view ticketText = ticket == request.end() ? std::string_view{} : ticket->value();
-    Response response(http::status::ok, request.version());
-    response.set(http::field::content_type, "application/json");
-    response.body() = service.Handle(operation, ticketText, request.body());
-    response.keep_alive(request.keep_alive());
-    response.prepare_payload();
-    return response;
+    service.HandleAsync(operation, ticketText, request.body(),
+                        [version = request.version(), keepAlive = request.keep_alive(),
+                         done = std::move(done)](std::string reply) {
+                            Response response(http::status::ok, version);
+                            response.set(http::field::content_type, "application/json");
+                            response.body() = std::move(reply);
+                            response.keep_alive(keepAlive);
+                            response.prepare_payload();
+                            done(std::move(response));
+                        });
+}
+
+BackendHttpExchange::Response BackendHttpExchange::Answer(BackendService &service, const Request &request) {
+    std::promise<Response> answer;
+    std::future<Response> answered = answer.get_future();
+    AnswerAsync(service, request, [&answer](Response response) { answer.set_value(std::move(response)); });
+    return answered.get();
 }

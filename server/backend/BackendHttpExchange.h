@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "AsioConfig.h"
@@ -18,7 +19,10 @@ public:
     using Parser = boost::beast::http::request_parser<boost::beast::http::string_body>;
 
     static void Limit(Parser &parser, const BackendHttpOptions &options);
-    // POST /api/<operation> with the ticket header: the service's reply, status 200 whatever it says.
+    // POST /api/<operation> with the ticket header: the service's reply, status 200 whatever it says. The
+    // answer comes at once, or from the service's writer when the request writes (BackendService::HandleAsync).
+    static void AnswerAsync(BackendService &service, const Request &request, std::function<void(Response)> done);
+    // The same, waiting for the answer.
     static Response Answer(BackendService &service, const Request &request);
     // A request that cannot be answered by the service (unreadable, too large, no such path): the status,
     // and an error object as body, as the service writes them.

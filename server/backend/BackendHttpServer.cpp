@@ -1,6 +1,8 @@
 #include "BackendHttpServer.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -11,7 +13,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
@@ -34,11 +36,20 @@ struct BackendHttpServer::Core {
     LogThrottle log;
     // Before the io_context: connections still queued in it count themselves out when it is destroyed.
     std::atomic<size_t> open{0};
-    asio::io_context io;
-    tcp::acceptor acceptor{io};
-    asio::steady_timer retry{io};
+    // Requests handed to the service whose answers have not come back; the io_context outlives them.
+    std::mutex answersMutex;
+    std::condition_variable answersDone;
+    size_t awaitedAnswers = 0;
+    // One io_context per thread, each connection on one of them: a connection's steps never meet another
+    // thread, and the threads never contend for one queue. The acceptor lives on the first.
+    std::vector<std::unique_ptr<asio::io_context>> contexts;
+    std::optional<tcp::acceptor> acceptor;
+    std::optional<asio::steady_timer> retry;
+    size_t nextContext = 0;
     std::vector<std::thread> threads;
     int port = 0;
+
+    asio::io_context &NextContext() { return *contexts[nextContext++ % contexts.size()]; }
 };
 
 namespace {
@@ -58,7 +69,7 @@ std::string Peer(const tcp::socket &socket) {
 }
 
 // One client connection: reads a request (the wait for it, its header and its body each with a deadline),
-// answers it, and reads the next. It holds a thread only while the service answers.
+// answers it, and reads the next. It holds no thread while it waits, nor while the writer answers it.
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
     Connection(tcp::socket socket, Core &core)
@@ -103,9 +114,25 @@ private:
         });
     }
 
+    // The service answers a write from its writer's thread: the answer comes back to this connection's
+    // io_context, and no thread waits for it meanwhile.
     void Answer() {
         BackendHttpExchange::Request request = parser->release();
-        Write(BackendHttpExchange::Answer(core.service, request));
+        {
+            std::lock_guard lock(core.answersMutex);
+            ++core.awaitedAnswers;
+        }
+        BackendHttpExchange::AnswerAsync(
+            core.service, request, [self = shared_from_this()](BackendHttpExchange::Response answer) mutable {
+                Core &core = self->core;
+                auto executor = self->stream.get_executor();
+                asio::post(executor, [self = std::move(self), answer = std::move(answer)]() mutable {
+                    self->Write(std::move(answer));
+                });
+                std::lock_guard lock(core.answersMutex);
+                if (--core.awaitedAnswers == 0)
+                    core.answersDone.notify_all();
+            });
     }
 
     void Fail(beast::error_code ec, const char *part) {
@@ -179,7 +206,7 @@ private:
 };
 
 void Accept(Core &core) {
-    core.acceptor.async_accept(asio::make_strand(core.io), [&core](beast::error_code ec, tcp::socket socket) {
+    core.acceptor->async_accept(core.NextContext(), [&core](beast::error_code ec, tcp::socket socket) {
         if (ec == asio::error::operation_aborted)
             return;
         if (ec) {
@@ -187,8 +214,8 @@ void Accept(Core &core) {
             // accepting goes on once there is room again.
             core.log.Write(LogLevel::Error, "Backend HTTP: accepting a connection failed (" + ec.message() +
                                                 "); trying again shortly");
-            core.retry.expires_after(std::chrono::milliseconds(50));
-            core.retry.async_wait([&core](beast::error_code waited) {
+            core.retry->expires_after(std::chrono::milliseconds(50));
+            core.retry->async_wait([&core](beast::error_code waited) {
                 if (!waited)
                     Accept(core);
             });
@@ -225,25 +252,33 @@ bool BackendHttpServer::Start(const std::string &host, int requestedPort) {
         return false;
     }
     auto started = std::make_unique<Core>(service, options);
+    unsigned threads = options.threads ? options.threads : std::clamp(std::thread::hardware_concurrency() / 2, 2u, 8u);
+    for (unsigned i = 0; i < threads; ++i)
+        started->contexts.push_back(std::make_unique<asio::io_context>(1));
+    started->acceptor.emplace(*started->contexts[0]);
+    started->retry.emplace(*started->contexts[0]);
     try {
-        tcp::resolver resolver(started->io);
+        tcp::resolver resolver(*started->contexts[0]);
         tcp::endpoint endpoint =
             *resolver.resolve(host, std::to_string(requestedPort), tcp::resolver::passive | tcp::resolver::numeric_service)
                  .begin();
-        started->acceptor.open(endpoint.protocol());
-        started->acceptor.set_option(asio::socket_base::reuse_address(true));
-        started->acceptor.bind(endpoint);
-        started->acceptor.listen(asio::socket_base::max_listen_connections);
-        started->port = started->acceptor.local_endpoint().port();
+        started->acceptor->open(endpoint.protocol());
+        started->acceptor->set_option(asio::socket_base::reuse_address(true));
+        started->acceptor->bind(endpoint);
+        started->acceptor->listen(asio::socket_base::max_listen_connections);
+        started->port = started->acceptor->local_endpoint().port();
     } catch (const std::exception &e) {
         Log::Error("Backend HTTP server: cannot listen on " + host + ":" + std::to_string(requestedPort) + ": " +
                    e.what());
         return false;
     }
     Accept(*started);
-    unsigned threads = options.threads ? options.threads : std::max(4u, std::thread::hardware_concurrency());
-    for (unsigned i = 0; i < threads; ++i)
-        started->threads.emplace_back([core = started.get()] { core->io.run(); });
+    for (auto &context : started->contexts)
+        started->threads.emplace_back([&io = *context] {
+            // Runs until stopped, also while it has no connection.
+            auto work = asio::make_work_guard(io);
+            io.run();
+        });
     core = std::move(started);
     Log::Info("Backend HTTP server listening on " + host + ":" + std::to_string(core->port));
     return true;
@@ -260,9 +295,15 @@ size_t BackendHttpServer::OpenConnections() const {
 void BackendHttpServer::Stop() {
     if (!core)
         return;
-    core->io.stop();
+    for (auto &context : core->contexts)
+        context->stop();
     for (std::thread &thread : core->threads)
         thread.join();
-    // The io_context goes with the core, and every connection still waiting in it with the context.
+    {
+        // An answer still to come posts to its connection's io_context, which must be there for it.
+        std::unique_lock lock(core->answersMutex);
+        core->answersDone.wait(lock, [this] { return core->awaitedAnswers == 0; });
+    }
+    // The io_contexts go with the core, and every connection still waiting in one with it.
     core.reset();
 }

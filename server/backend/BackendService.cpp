@@ -4,6 +4,7 @@
 #include <chrono>
 #include <climits>
 #include <fstream>
+#include <future>
 
 #include "BackendProtocol.h"
 #include "BackendSeed.h"
@@ -132,8 +133,10 @@ constexpr int MaxNesting = 32;
 BackendService::BackendService(BackendServiceOptions options)
     : clock(options.clock ? std::move(options.clock) : SystemNow), store(options.databasePath),
       sessions(options.ticketLifetimeSeconds) {
-    if (!InMemory(options.databasePath))
+    if (!InMemory(options.databasePath)) {
         readers.emplace(options.databasePath);
+        checkpointer.emplace(options.databasePath, store.Database());
+    }
     if (!options.seedDirectory.empty())
         BackendSeed::LoadIfEmpty(store, options.seedDirectory);
     if (options.registerGameFunctions) {
@@ -161,47 +164,66 @@ std::optional<std::set<std::string>> BackendService::LoadClientWritableKeys(cons
 }
 
 void BackendService::AddFunction(const std::string &name, ServerFunction function) {
-    std::lock_guard lock(writer);
-    functions.Add(name, std::move(function));
+    writes.Run([&] { functions.Add(name, std::move(function)); });
 }
 
 bool BackendService::SetBanned(const std::string &playerId, bool banned) {
-    std::lock_guard lock(writer);
-    std::optional<AccountRecord> account = store.FindAccountByPlayer(playerId);
-    if (!account)
-        return false;
-    store.SetBanned(account->seq, banned);
-    if (banned)
-        sessions.Revoke(account->seq);
-    SyncRanking();
-    return true;
+    return writes.Run([&] {
+        std::optional<AccountRecord> account = store.FindAccountByPlayer(playerId);
+        if (!account)
+            return false;
+        store.SetBanned(account->seq, banned);
+        if (banned)
+            sessions.Revoke(account->seq);
+        SyncRanking();
+        return true;
+    });
 }
 
 void BackendService::Inspect(const std::function<void(BackendStore &)> &fn) {
-    std::lock_guard lock(writer);
-    try {
-        fn(store);
-    } catch (...) {
+    writes.Run([&] {
+        try {
+            fn(store);
+        } catch (...) {
+            SyncRanking();
+            throw;
+        }
         SyncRanking();
-        throw;
-    }
-    SyncRanking();
+    });
 }
 
 template <class Fn> auto BackendService::Read(Fn fn) {
-    if (!readers) {
-        std::lock_guard lock(writer);
-        return fn(store);
-    }
+    if (!readers)
+        return writes.Run([&] { return fn(store); });
     BackendReaderPool::Lease reader = readers->Acquire();
     SqliteReadTransaction transaction(reader->Database());
     return fn(*reader);
 }
 
 std::string BackendService::Handle(std::string_view operation, std::string_view ticket, std::string_view body) {
+    std::promise<std::string> reply;
+    std::future<std::string> answered = reply.get_future();
+    HandleAsync(operation, ticket, body, [&reply](std::string text) { reply.set_value(std::move(text)); });
+    return answered.get();
+}
+
+std::string BackendService::Reply(std::string_view operation, const std::function<json()> &answer) {
     json reply;
     try {
-        json request;
+        reply = {{"data", answer()}};
+    } catch (const RequestError &e) {
+        reply = ErrorReply(e.code, e.message);
+    } catch (const std::exception &e) {
+        Log::Error("Backend: " + std::string(operation.substr(0, 64)) + " failed: " + e.what());
+        reply = ErrorReply(InternalError, "the service could not complete the request");
+    }
+    return reply.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+void BackendService::HandleAsync(std::string_view operation, std::string_view ticket, std::string_view body,
+                                 Done done) {
+    json request;
+    std::string unreadable = Reply(operation, [&]() -> json {
         try {
             // Deep nesting would make copying and writing the record recurse without bound.
             request = body.empty() ? json::object() : json::parse(body, [](int depth, json::parse_event_t, json &) {
@@ -217,36 +239,36 @@ std::string BackendService::Handle(std::string_view operation, std::string_view 
         }
         if (!request.is_object())
             Invalid("the request must be a JSON object");
-        reply = {{"data", Dispatch(operation, ticket, request)}};
-    } catch (const RequestError &e) {
-        reply = ErrorReply(e.code, e.message);
-    } catch (const std::exception &e) {
-        Log::Error("Backend: " + std::string(operation.substr(0, 64)) + " failed: " + e.what());
-        reply = ErrorReply(InternalError, "the service could not complete the request");
-    }
-    return reply.dump(-1, ' ', false, json::error_handler_t::replace);
-}
+        return nullptr;
+    });
+    if (!request.is_object())
+        return done(std::move(unreadable));
 
-nlohmann::json BackendService::Dispatch(std::string_view operation, std::string_view ticket, const json &request) {
-    int64_t now = clock();
-    if (operation == Op::LoginWithDeviceId)
-        return Login(request, now);
-    static constexpr std::string_view writes[] = {Op::UpdateDisplayName, Op::UpdateUserData, Op::UpdateStatistics,
-                                                  Op::ExecuteFunction};
-    static constexpr std::string_view reads[] = {
+    static constexpr std::string_view writeOperations[] = {Op::UpdateDisplayName, Op::UpdateUserData,
+                                                           Op::UpdateStatistics, Op::ExecuteFunction};
+    static constexpr std::string_view readOperations[] = {
         Op::GetUserData,      Op::GetOtherUserData, Op::GetStatistics,   Op::GetLeaderboard,
         Op::GetLeaderboardAroundPlayer, Op::GetPlayerCombinedInfo, Op::GetUserInventory, Op::GetCatalogItems,
         Op::GetTitleData,     Op::GetTitleNews,     Op::GetServerTime};
-    if (std::find(std::begin(writes), std::end(writes), operation) != std::end(writes))
-        return DispatchWrite(operation, ticket, request, now);
-    if (std::find(std::begin(reads), std::end(reads), operation) != std::end(reads))
-        return DispatchRead(operation, ticket, request, now);
-    throw RequestError{UnknownOperation, "unknown operation '" + std::string(operation.substr(0, 64)) + "'"};
+    auto among = [&](const auto &list) { return std::find(std::begin(list), std::end(list), operation) != std::end(list); };
+    if (operation == Op::LoginWithDeviceId)
+        return Login(request, std::move(done));
+    if (among(writeOperations)) {
+        writes.Post([this, operation = std::string(operation), ticket = std::string(ticket),
+                     request = std::move(request), done = std::move(done)] {
+            done(Reply(operation, [&] { return DispatchWrite(operation, ticket, request, clock()); }));
+        });
+        return;
+    }
+    done(Reply(operation, [&]() -> json {
+        if (!among(readOperations))
+            throw RequestError{UnknownOperation, "unknown operation '" + std::string(operation.substr(0, 64)) + "'"};
+        return DispatchRead(operation, ticket, request, clock());
+    }));
 }
 
 nlohmann::json BackendService::DispatchWrite(std::string_view operation, std::string_view ticket,
                                              const json &request, int64_t now) {
-    std::lock_guard lock(writer);
     // Whatever the call kept or undid, the ranking follows the store once its transaction has ended.
     struct Sync {
         BackendService *service;
@@ -310,45 +332,61 @@ AccountRecord BackendService::Authenticate(BackendStore &from, std::string_view 
     return *record;
 }
 
-nlohmann::json BackendService::Login(const json &request, int64_t now) {
-    std::string deviceId = Text(request, "deviceId", 128);
-    auto create = request.find("createAccount");
-    if (create != request.end() && !create->is_boolean())
-        Invalid("field 'createAccount' must be true or false");
-    bool mayCreate = create != request.end() && create->get<bool>();
-
-    bool created = false;
-    // A returning player only reads; the writer is needed for a new account alone.
-    std::optional<AccountRecord> account =
-        Read([&](BackendStore &reader) { return reader.FindAccountByDevice(deviceId); });
-    if (!account) {
-        if (!mayCreate)
+void BackendService::Login(const json &request, Done done) {
+    std::string deviceId;
+    bool mayCreate = false, read = false;
+    std::optional<AccountRecord> account;
+    std::string refused = Reply(Op::LoginWithDeviceId, [&]() -> json {
+        deviceId = Text(request, "deviceId", 128);
+        auto create = request.find("createAccount");
+        if (create != request.end() && !create->is_boolean())
+            Invalid("field 'createAccount' must be true or false");
+        mayCreate = create != request.end() && create->get<bool>();
+        // A returning player only reads; the writer is needed for a new account alone.
+        account = Read([&](BackendStore &reader) { return reader.FindAccountByDevice(deviceId); });
+        if (!account && !mayCreate)
             throw RequestError{AccountNotFound, "no account for this device"};
-        std::lock_guard lock(writer);
-        struct Sync {
-            BackendService *service;
-            ~Sync() { service->SyncRanking(); }
-        } sync{this};
-        // Another login of the same device may have made it meanwhile.
-        account = store.FindAccountByDevice(deviceId);
-        if (!account) {
-            SqliteTransaction transaction(store.Database());
-            account = store.CreateAccount(deviceId, now);
-            if (functions.Setup()) {
-                ServerFunctionContext context(store, *account, now);
-                functions.Setup()(context);
+        read = true;
+        return nullptr;
+    });
+    if (!read)
+        return done(std::move(refused));
+    if (account)
+        return done(Reply(Op::LoginWithDeviceId, [&] { return LoginAnswer(*account, false, clock()); }));
+    writes.Post([this, deviceId = std::move(deviceId), done = std::move(done)] {
+        done(Reply(Op::LoginWithDeviceId, [&] {
+            int64_t now = clock();
+            struct Sync {
+                BackendService *service;
+                ~Sync() { service->SyncRanking(); }
+            } sync{this};
+            // Another login of the same device may have made it meanwhile.
+            std::optional<AccountRecord> made = store.FindAccountByDevice(deviceId);
+            bool created = false;
+            if (!made) {
+                SqliteTransaction transaction(store.Database());
+                made = store.CreateAccount(deviceId, now);
+                if (functions.Setup()) {
+                    ServerFunctionContext context(store, *made, now);
+                    functions.Setup()(context);
+                }
+                transaction.Commit();
+                created = true;
             }
-            transaction.Commit();
-            created = true;
-        }
-    }
-    if (account->banned)
-        throw RequestError{AccountBanned, "this account is banned"};
-    return {{"playerId", account->playerId},
-            {"displayName", account->displayName},
-            {"newlyCreated", created},
-            {"sessionTicket", sessions.Issue(account->seq, now)}};
+            return LoginAnswer(*made, created, now);
+        }));
+    });
 }
+
+nlohmann::json BackendService::LoginAnswer(const AccountRecord &account, bool created, int64_t now) {
+    if (account.banned)
+        throw RequestError{AccountBanned, "this account is banned"};
+    return {{"playerId", account.playerId},
+            {"displayName", account.displayName},
+            {"newlyCreated", created},
+            {"sessionTicket", sessions.Issue(account.seq, now)}};
+}
+
 nlohmann::json BackendService::UpdateDisplayName(const AccountRecord &caller, const json &request) {
     std::string name = Text(request, "displayName", MaxDisplayNameLength * 4);
     size_t length = CodePoints(name);

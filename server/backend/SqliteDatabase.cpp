@@ -57,6 +57,20 @@ int SqliteDatabase::Changes() const {
     return sqlite3_changes(db);
 }
 
+void SqliteDatabase::OnCommit(std::function<void(int walPages)> listener) {
+    commitListener = std::move(listener);
+    sqlite3_wal_hook(db, commitListener ? &SqliteDatabase::WalHook : nullptr, this);
+}
+
+int SqliteDatabase::WalHook(void *self, sqlite3 *, const char *, int pages) {
+    static_cast<SqliteDatabase *>(self)->commitListener(pages);
+    return SQLITE_OK;
+}
+
+bool SqliteDatabase::CheckpointPassive() {
+    return sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK;
+}
+
 std::vector<std::string> SqliteDatabase::PreparedStatements() const {
     std::vector<std::string> list;
     for (const auto &[sql, statement] : statements)
