@@ -339,7 +339,11 @@ void BM_Login(benchmark::State &state) {
     }
 }
 
-// Tickets of players spread over the 100k board, logged in once.
+// How long the first leaderboard call took: the one that ranks the 100k accounts.
+double firstLeaderboardMillis = 0;
+
+// Tickets of players spread over the 100k board, logged in once; then the board's first call, apart from
+// the figures of the calls after it.
 const std::vector<std::string> &LeaderboardTickets() {
     static std::vector<std::string> tickets = [] {
         std::vector<std::string> list;
@@ -353,6 +357,10 @@ const std::vector<std::string> &LeaderboardTickets() {
             if (!ticket.empty())
                 list.push_back(ticket);
         }
+        auto begin = Clock::now();
+        client->Post("/api/GetLeaderboardAroundPlayer", {{std::string(BackendProtocol::TicketHeader), list[0]}},
+                     R"({"statistic":"AmountDamage","count":1})", "application/json");
+        firstLeaderboardMillis = Millis(Clock::now() - begin);
         return list;
     }();
     return tickets;
@@ -376,6 +384,7 @@ void BM_LeaderboardAroundPlayer(benchmark::State &state) {
         LoadResult load = RunThreads(threads, 200, AroundPlayerCalls);
         state.SetIterationTime(load.seconds);
         Report(state, load, "around_");
+        state.counters["first_call_ms"] = firstLeaderboardMillis;
     }
 }
 
