@@ -6,7 +6,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     nlohmann-json3-dev libsqlite3-dev libbullet-dev
     libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
-    libcpp-httplib-dev libasio-dev
+    libcpp-httplib-dev libasio-dev libboost-dev
     xvfb xauth
     clang libclang-rt-14-dev
 )

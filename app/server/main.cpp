@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
 
 #include "engine/Application.h"
@@ -22,6 +23,15 @@ namespace {
 std::atomic<bool> stopping{false};
 void OnSignal(int) {
     stopping = true;
+}
+
+// Every open connection holds a descriptor: allow as many as the system lets this process have.
+void RaiseDescriptorLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
 }
 
 const char *usage = "usage: tanks-server [--host ADDR] [--port PORT] [--data-dir DIR] [--time-scale K]\n"
@@ -68,6 +78,7 @@ int main(int argc, char **argv) {
     }
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
+    RaiseDescriptorLimit();
 
     // The relay, the backend and the ad service share one time scale, so that the backend's checks of battle
     // and video times hold for clients that run faster than real time.

@@ -84,6 +84,12 @@ CREATE TABLE function_events (
 )sql",
 };
 static_assert(std::size(Migrations) == BackendSchema::CurrentVersion);
+
+// Indexes that the reads rely on, made when missing at every start: adding one needs no version step.
+const char *const Indexes = R"sql(
+CREATE INDEX IF NOT EXISTS accounts_banned ON accounts (seq) WHERE banned <> 0;
+CREATE INDEX IF NOT EXISTS title_news_date ON title_news (date DESC, seq DESC);
+)sql";
 } // namespace
 
 void BackendSchema::Migrate(SqliteDatabase &db) {
@@ -97,4 +103,7 @@ void BackendSchema::Migrate(SqliteDatabase &db) {
         db.SetUserVersion(version + 1);
         transaction.Commit();
     }
+    SqliteTransaction transaction(db);
+    db.Execute(Indexes);
+    transaction.Commit();
 }

@@ -4,9 +4,11 @@
 #include <chrono>
 #include <climits>
 #include <fstream>
+#include <future>
 
 #include "BackendProtocol.h"
 #include "BackendSeed.h"
+#include "SqliteReadTransaction.h"
 #include "SqliteTransaction.h"
 #include "engine/Log.h"
 #include "functions/ServerFunctions.h"
@@ -96,14 +98,24 @@ json StatisticsJson(const std::map<std::string, int> &statistics) {
     return list;
 }
 
-json LeaderboardJson(const std::vector<LeaderboardRow> &rows) {
+json LeaderboardJson(const std::vector<LeaderboardIndex::Entry> &ranked,
+                     const std::map<int64_t, AccountRecord> &accounts) {
     json entries = json::array();
-    for (const LeaderboardRow &row : rows)
-        entries.push_back({{"position", row.position},
-                           {"playerId", row.playerId},
-                           {"displayName", row.displayName},
-                           {"value", row.value}});
+    for (const LeaderboardIndex::Entry &entry : ranked) {
+        auto account = accounts.find(entry.account);
+        if (account != accounts.end())
+            entries.push_back({{"position", entry.position},
+                               {"playerId", account->second.playerId},
+                               {"displayName", account->second.displayName},
+                               {"value", entry.value}});
+    }
     return entries;
+}
+
+// A store that lives in memory is one connection's own: others cannot open it.
+bool InMemory(const std::string &path) {
+    return path.empty() || path == ":memory:" || path.rfind("file::memory:", 0) == 0 ||
+           path.find("mode=memory") != std::string::npos;
 }
 
 json ErrorReply(int code, const std::string &message) {
@@ -122,6 +134,10 @@ constexpr int MaxNesting = 32;
 BackendService::BackendService(BackendServiceOptions options)
     : clock(options.clock ? std::move(options.clock) : SystemNow), store(options.databasePath),
       sessions(options.ticketLifetimeSeconds), services{options.battleLedger, options.adService, options.random} {
+    if (!InMemory(options.databasePath)) {
+        readers.emplace(options.databasePath);
+        checkpointer.emplace(options.databasePath, store.Database());
+    }
     if (!options.seedDirectory.empty())
         BackendSeed::LoadIfEmpty(store, options.seedDirectory);
     if (options.registerGameFunctions) {
@@ -149,92 +165,126 @@ std::optional<std::set<std::string>> BackendService::LoadClientWritableKeys(cons
 }
 
 void BackendService::AddFunction(const std::string &name, ServerFunction function) {
-    std::lock_guard lock(mutex);
-    functions.Add(name, std::move(function));
+    writes.Run([&] { functions.Add(name, std::move(function)); });
 }
 
 bool BackendService::SetBanned(const std::string &playerId, bool banned) {
-    std::lock_guard lock(mutex);
-    std::optional<AccountRecord> account = store.FindAccountByPlayer(playerId);
-    if (!account)
-        return false;
-    store.SetBanned(account->seq, banned);
-    if (banned)
-        sessions.Revoke(account->seq);
-    return true;
+    return writes.Run([&] {
+        std::optional<AccountRecord> account = store.FindAccountByPlayer(playerId);
+        if (!account)
+            return false;
+        store.SetBanned(account->seq, banned);
+        if (banned)
+            sessions.Revoke(account->seq);
+        SyncRanking();
+        return true;
+    });
 }
 
 void BackendService::Inspect(const std::function<void(BackendStore &)> &fn) {
-    std::lock_guard lock(mutex);
-    fn(store);
+    writes.Run([&] {
+        try {
+            fn(store);
+        } catch (...) {
+            SyncRanking();
+            throw;
+        }
+        SyncRanking();
+    });
+}
+
+template <class Fn> auto BackendService::Read(Fn fn) {
+    if (!readers)
+        return writes.Run([&] { return fn(store); });
+    BackendReaderPool::Lease reader = readers->Acquire();
+    SqliteReadTransaction transaction(reader->Database());
+    return fn(*reader);
 }
 
 std::string BackendService::Handle(std::string_view operation, std::string_view ticket, std::string_view body) {
+    std::promise<std::string> reply;
+    std::future<std::string> answered = reply.get_future();
+    HandleAsync(operation, ticket, body, [&reply](std::string text) { reply.set_value(std::move(text)); });
+    return answered.get();
+}
+
+std::string BackendService::Reply(std::string_view operation, const std::function<json()> &answer) {
     json reply;
     try {
-        // Deep nesting would make copying and writing the record recurse without bound.
-        json request = body.empty() ? json::object() : json::parse(body, [](int depth, json::parse_event_t, json &) {
-            if (depth > MaxNesting)
-                Invalid("the request is nested too deeply");
-            return true;
-        });
-        if (!request.is_object())
-            Invalid("the request must be a JSON object");
-        std::lock_guard lock(mutex);
-        reply = {{"data", Dispatch(operation, ticket, request)}};
+        reply = {{"data", answer()}};
     } catch (const RequestError &e) {
         reply = ErrorReply(e.code, e.message);
-    } catch (const json::parse_error &e) {
-        reply = ErrorReply(InvalidRequest, std::string("malformed JSON: ") + e.what());
     } catch (const std::exception &e) {
-        Log::Error("Backend: " + std::string(operation) + " failed: " + e.what());
+        Log::Error("Backend: " + std::string(operation.substr(0, 64)) + " failed: " + e.what());
         reply = ErrorReply(InternalError, "the service could not complete the request");
     }
     return reply.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-nlohmann::json BackendService::Dispatch(std::string_view operation, std::string_view ticket, const json &request) {
-    int64_t now = clock();
+void BackendService::HandleAsync(std::string_view operation, std::string_view ticket, std::string_view body,
+                                 Done done) {
+    json request;
+    std::string unreadable = Reply(operation, [&]() -> json {
+        try {
+            // Deep nesting would make copying and writing the record recurse without bound.
+            request = body.empty() ? json::object() : json::parse(body, [](int depth, json::parse_event_t, json &) {
+                if (depth > MaxNesting)
+                    Invalid("the request is nested too deeply");
+                return true;
+            });
+        } catch (const json::exception &e) {
+            // Every way a body can be unreadable, a number too large for a double (1e400) among them.
+            badRequests.Write(LogLevel::Warning,
+                              "Backend: " + std::string(operation.substr(0, 64)) + ": malformed request: " + e.what());
+            throw RequestError{InvalidRequest, std::string("malformed JSON: ") + e.what()};
+        }
+        if (!request.is_object())
+            Invalid("the request must be a JSON object");
+        return nullptr;
+    });
+    if (!request.is_object())
+        return done(std::move(unreadable));
+
+    static constexpr std::string_view writeOperations[] = {Op::UpdateDisplayName, Op::UpdateUserData,
+                                                           Op::UpdateStatistics,  Op::ExecuteFunction,
+                                                           Op::OpenAdView,        Op::FinishAdView};
+    static constexpr std::string_view readOperations[] = {
+        Op::GetUserData,      Op::GetOtherUserData, Op::GetStatistics,   Op::GetLeaderboard,
+        Op::GetLeaderboardAroundPlayer, Op::GetPlayerCombinedInfo, Op::GetUserInventory, Op::GetCatalogItems,
+        Op::GetTitleData,     Op::GetTitleNews,     Op::GetServerTime};
+    auto among = [&](const auto &list) { return std::find(std::begin(list), std::end(list), operation) != std::end(list); };
     if (operation == Op::LoginWithDeviceId)
-        return Login(request, now);
-    // Check the operation before the ticket, so a client learns of a protocol mismatch plainly.
-    static const std::string_view known[] = {
-        Op::UpdateDisplayName,     Op::GetUserData,      Op::GetOtherUserData, Op::UpdateUserData,
-        Op::GetStatistics,         Op::UpdateStatistics, Op::GetLeaderboard,   Op::GetLeaderboardAroundPlayer,
-        Op::GetPlayerCombinedInfo, Op::GetUserInventory, Op::GetCatalogItems,  Op::GetTitleData,
-        Op::GetTitleNews,          Op::GetServerTime,    Op::ExecuteFunction,  Op::OpenAdView,
-        Op::FinishAdView};
-    if (std::find(std::begin(known), std::end(known), operation) == std::end(known))
-        throw RequestError{UnknownOperation, "unknown operation '" + std::string(operation.substr(0, 64)) + "'"};
-    AccountRecord caller = Authenticate(ticket, now);
+        return Login(request, std::move(done));
+    if (among(writeOperations)) {
+        writes.Post([this, operation = std::string(operation), ticket = std::string(ticket),
+                     request = std::move(request), done = std::move(done)] {
+            done(Reply(operation, [&] { return DispatchWrite(operation, ticket, request, clock()); }));
+        });
+        return;
+    }
+    done(Reply(operation, [&]() -> json {
+        if (!among(readOperations))
+            throw RequestError{UnknownOperation, "unknown operation '" + std::string(operation.substr(0, 64)) + "'"};
+        return DispatchRead(operation, ticket, request, clock());
+    }));
+}
+
+nlohmann::json BackendService::DispatchWrite(std::string_view operation, std::string_view ticket,
+                                             const json &request, int64_t now) {
+    // Whatever the call kept or undid, the ranking follows the store once its transaction has ended.
+    struct Sync {
+        BackendService *service;
+        ~Sync() { service->SyncRanking(); }
+    } sync{this};
+    // Checked on the writer, so that a ban takes effect between two calls.
+    AccountRecord caller = Authenticate(store, ticket, now);
     if (operation == Op::UpdateDisplayName)
         return UpdateDisplayName(caller, request);
-    if (operation == Op::GetUserData)
-        return GetUserData(caller, request);
-    if (operation == Op::GetOtherUserData)
-        return GetOtherUserData(caller, request);
     if (operation == Op::UpdateUserData)
         return UpdateUserData(caller, request, now);
-    if (operation == Op::GetStatistics)
-        return GetStatistics(caller, request);
     if (operation == Op::UpdateStatistics)
         return UpdateStatistics(caller, request, now);
-    if (operation == Op::GetLeaderboard)
-        return GetLeaderboard(request);
-    if (operation == Op::GetLeaderboardAroundPlayer)
-        return GetLeaderboardAroundPlayer(caller, request);
-    if (operation == Op::GetPlayerCombinedInfo)
-        return GetPlayerCombinedInfo(caller, request);
-    if (operation == Op::GetUserInventory)
-        return GetUserInventory(caller);
-    if (operation == Op::GetCatalogItems)
-        return GetCatalogItems();
-    if (operation == Op::GetTitleData)
-        return GetTitleData(request);
-    if (operation == Op::GetTitleNews)
-        return GetTitleNews(request);
-    if (operation == Op::GetServerTime)
-        return {{"time", now}};
+    // The ad service is kept beside the writer's calls, one at a time like them.
     if (operation == Op::OpenAdView)
         return OpenAdView(caller, request);
     if (operation == Op::FinishAdView)
@@ -242,18 +292,46 @@ nlohmann::json BackendService::Dispatch(std::string_view operation, std::string_
     return ExecuteFunction(caller, request, now);
 }
 
+nlohmann::json BackendService::DispatchRead(std::string_view operation, std::string_view ticket,
+                                            const json &request, int64_t now) {
+    if (operation == Op::GetLeaderboard || operation == Op::GetLeaderboardAroundPlayer) {
+        AccountRecord caller = Read([&](BackendStore &reader) { return Authenticate(reader, ticket, now); });
+        return GetLeaderboard(caller, operation, request);
+    }
+    return Read([&](BackendStore &reader) -> json {
+        AccountRecord caller = Authenticate(reader, ticket, now);
+        if (operation == Op::GetUserData)
+            return GetUserData(reader, caller, request);
+        if (operation == Op::GetOtherUserData)
+            return GetOtherUserData(reader, caller, request);
+        if (operation == Op::GetStatistics)
+            return GetStatistics(reader, caller, request);
+        if (operation == Op::GetPlayerCombinedInfo)
+            return GetPlayerCombinedInfo(reader, caller, request);
+        if (operation == Op::GetUserInventory)
+            return GetUserInventory(reader, caller);
+        if (operation == Op::GetCatalogItems)
+            return GetCatalogItems(reader);
+        if (operation == Op::GetTitleData)
+            return GetTitleData(reader, request);
+        if (operation == Op::GetTitleNews)
+            return GetTitleNews(reader, request);
+        return {{"time", now}};
+    });
+}
+
 std::optional<std::string> BackendService::PlayerOfTicket(std::string_view ticket) {
-    std::lock_guard lock(mutex);
     try {
-        return Authenticate(ticket, clock()).playerId;
+        int64_t now = clock();
+        return Read([&](BackendStore &reader) { return Authenticate(reader, ticket, now).playerId; });
     } catch (const RequestError &) {
         return std::nullopt;
     }
 }
 
-AccountRecord BackendService::Authenticate(std::string_view ticket, int64_t now) {
+AccountRecord BackendService::Authenticate(BackendStore &from, std::string_view ticket, int64_t now) {
     std::optional<int64_t> account = ticket.empty() ? std::nullopt : sessions.Find(std::string(ticket), now);
-    std::optional<AccountRecord> record = account ? store.FindAccount(*account) : std::nullopt;
+    std::optional<AccountRecord> record = account ? from.FindAccount(*account) : std::nullopt;
     if (!record)
         throw RequestError{NotAuthenticated, "missing, expired or unknown session ticket; log in again"};
     if (record->banned)
@@ -261,33 +339,59 @@ AccountRecord BackendService::Authenticate(std::string_view ticket, int64_t now)
     return *record;
 }
 
-nlohmann::json BackendService::Login(const json &request, int64_t now) {
-    std::string deviceId = Text(request, "deviceId", 128);
-    auto create = request.find("createAccount");
-    if (create != request.end() && !create->is_boolean())
-        Invalid("field 'createAccount' must be true or false");
-    bool mayCreate = create != request.end() && create->get<bool>();
-
-    bool created = false;
-    std::optional<AccountRecord> account = store.FindAccountByDevice(deviceId);
-    if (!account) {
-        if (!mayCreate)
+void BackendService::Login(const json &request, Done done) {
+    std::string deviceId;
+    bool mayCreate = false, read = false;
+    std::optional<AccountRecord> account;
+    std::string refused = Reply(Op::LoginWithDeviceId, [&]() -> json {
+        deviceId = Text(request, "deviceId", 128);
+        auto create = request.find("createAccount");
+        if (create != request.end() && !create->is_boolean())
+            Invalid("field 'createAccount' must be true or false");
+        mayCreate = create != request.end() && create->get<bool>();
+        // A returning player only reads; the writer is needed for a new account alone.
+        account = Read([&](BackendStore &reader) { return reader.FindAccountByDevice(deviceId); });
+        if (!account && !mayCreate)
             throw RequestError{AccountNotFound, "no account for this device"};
-        SqliteTransaction transaction(store.Database());
-        account = store.CreateAccount(deviceId, now);
-        if (functions.Setup()) {
-            ServerFunctionContext context(store, *account, now);
-            functions.Setup()(context);
-        }
-        transaction.Commit();
-        created = true;
-    }
-    if (account->banned)
+        read = true;
+        return nullptr;
+    });
+    if (!read)
+        return done(std::move(refused));
+    if (account)
+        return done(Reply(Op::LoginWithDeviceId, [&] { return LoginAnswer(*account, false, clock()); }));
+    writes.Post([this, deviceId = std::move(deviceId), done = std::move(done)] {
+        done(Reply(Op::LoginWithDeviceId, [&] {
+            int64_t now = clock();
+            struct Sync {
+                BackendService *service;
+                ~Sync() { service->SyncRanking(); }
+            } sync{this};
+            // Another login of the same device may have made it meanwhile.
+            std::optional<AccountRecord> made = store.FindAccountByDevice(deviceId);
+            bool created = false;
+            if (!made) {
+                SqliteTransaction transaction(store.Database());
+                made = store.CreateAccount(deviceId, now);
+                if (functions.Setup()) {
+                    ServerFunctionContext context(store, *made, now);
+                    functions.Setup()(context);
+                }
+                transaction.Commit();
+                created = true;
+            }
+            return LoginAnswer(*made, created, now);
+        }));
+    });
+}
+
+nlohmann::json BackendService::LoginAnswer(const AccountRecord &account, bool created, int64_t now) {
+    if (account.banned)
         throw RequestError{AccountBanned, "this account is banned"};
-    return {{"playerId", account->playerId},
-            {"displayName", account->displayName},
+    return {{"playerId", account.playerId},
+            {"displayName", account.displayName},
             {"newlyCreated", created},
-            {"sessionTicket", sessions.Issue(account->seq, now)}};
+            {"sessionTicket", sessions.Issue(account.seq, now)}};
 }
 
 nlohmann::json BackendService::UpdateDisplayName(const AccountRecord &caller, const json &request) {
@@ -309,24 +413,25 @@ nlohmann::json BackendService::UserDataJson(const std::map<std::string, UserData
     return object;
 }
 
-nlohmann::json BackendService::GetUserData(const AccountRecord &caller, const json &request) {
-    return {{"data", UserDataJson(store.UserData(caller.seq, TextList(request, "keys"), false))}};
+nlohmann::json BackendService::GetUserData(BackendStore &reader, const AccountRecord &caller, const json &request) {
+    return {{"data", UserDataJson(reader.UserData(caller.seq, TextList(request, "keys"), false))}};
 }
 
-AccountRecord BackendService::OtherPlayer(const json &request) {
-    std::optional<AccountRecord> other = store.FindAccountByPlayer(Text(request, "playerId", 64));
+AccountRecord BackendService::OtherPlayer(BackendStore &from, const json &request) {
+    std::optional<AccountRecord> other = from.FindAccountByPlayer(Text(request, "playerId", 64));
     if (!other)
         throw RequestError{AccountNotFound, "no such player"};
     return *other;
 }
 
-nlohmann::json BackendService::GetOtherUserData(const AccountRecord &caller, const json &request) {
-    AccountRecord other = OtherPlayer(request);
+nlohmann::json BackendService::GetOtherUserData(BackendStore &reader, const AccountRecord &caller,
+                                                const json &request) {
+    AccountRecord other = OtherPlayer(reader, request);
     bool publicOnly = other.seq != caller.seq;
     // A banned player's data is withheld, as if the account were gone.
     std::map<std::string, UserDataRecord> data;
     if (!other.banned)
-        data = store.UserData(other.seq, TextList(request, "keys"), publicOnly);
+        data = reader.UserData(other.seq, TextList(request, "keys"), publicOnly);
     return {{"playerId", other.playerId}, {"data", UserDataJson(data)}};
 }
 
@@ -360,8 +465,8 @@ nlohmann::json BackendService::UpdateUserData(const AccountRecord &caller, const
     return json::object();
 }
 
-nlohmann::json BackendService::GetStatistics(const AccountRecord &caller, const json &request) {
-    return {{"statistics", StatisticsJson(store.Statistics(caller.seq, TextList(request, "names")))}};
+nlohmann::json BackendService::GetStatistics(BackendStore &reader, const AccountRecord &caller, const json &request) {
+    return {{"statistics", StatisticsJson(reader.Statistics(caller.seq, TextList(request, "names")))}};
 }
 
 nlohmann::json BackendService::UpdateStatistics(const AccountRecord &caller, const json &request, int64_t now) {
@@ -383,36 +488,79 @@ nlohmann::json BackendService::UpdateStatistics(const AccountRecord &caller, con
     return json::object();
 }
 
-nlohmann::json BackendService::GetLeaderboard(const json &request) {
+nlohmann::json BackendService::GetLeaderboard(const AccountRecord &caller, std::string_view operation,
+                                              const json &request) {
     std::string statistic = Text(request, "statistic", MaxKeyLength);
-    int64_t start = Integer(request, "start", 0, INT32_MAX, 0);
     int count = static_cast<int>(Integer(request, "count", 1, MaxPageSize, std::nullopt));
-    return {{"entries", LeaderboardJson(store.Leaderboard(statistic, start, count))}};
+    int64_t start = operation == Op::GetLeaderboard ? Integer(request, "start", 0, INT32_MAX, 0) : 0;
+    EnsureRanked(statistic);
+    std::vector<LeaderboardIndex::Entry> entries = operation == Op::GetLeaderboard
+                                                       ? ranking.Page(statistic, start, count)
+                                                       : ranking.Around(statistic, caller.seq, count);
+    std::vector<int64_t> accounts;
+    for (const LeaderboardIndex::Entry &entry : entries)
+        accounts.push_back(entry.account);
+    std::map<int64_t, AccountRecord> names =
+        accounts.empty() ? std::map<int64_t, AccountRecord>{}
+                         : Read([&](BackendStore &reader) { return reader.Accounts(accounts); });
+    return {{"entries", LeaderboardJson(entries, names)}};
 }
 
-nlohmann::json BackendService::GetLeaderboardAroundPlayer(const AccountRecord &caller, const json &request) {
-    std::string statistic = Text(request, "statistic", MaxKeyLength);
-    int count = static_cast<int>(Integer(request, "count", 1, MaxPageSize, std::nullopt));
-    std::optional<int64_t> position = store.LeaderboardPosition(caller.seq, statistic);
-    if (!position)
-        return {{"entries", json::array()}};
-    // The player sits in the middle of the window, which slides inwards at either end of the board.
-    int64_t start = std::max<int64_t>(0, *position - (count - 1) / 2);
-    std::vector<LeaderboardRow> rows = store.Leaderboard(statistic, start, count);
-    if (static_cast<int>(rows.size()) < count && start > 0) {
-        start = std::max<int64_t>(0, start - (count - static_cast<int>(rows.size())));
-        rows = store.Leaderboard(statistic, start, count);
+void BackendService::EnsureRanked(const std::string &statistic) {
+    if (ranking.Ready(statistic))
+        return;
+    // A name nobody holds ranks nobody, and costs no memory.
+    if (!Read([&](BackendStore &reader) { return reader.StatisticExists(statistic); }))
+        return;
+    std::optional<uint64_t> load = ranking.BeginLoad(statistic);
+    if (!load)
+        return ranking.WaitReady(statistic);
+    try {
+        // The snapshot is taken after the load was announced, so every later commit reaches the ranking.
+        auto [values, banned] = Read([&](BackendStore &reader) {
+            return std::pair(reader.StatisticValues(statistic), reader.BannedAccounts());
+        });
+        ranking.FinishLoad(statistic, *load, values, std::set<int64_t>(banned.begin(), banned.end()));
+    } catch (...) {
+        ranking.AbandonLoad(statistic, *load);
+        throw;
     }
-    return {{"entries", LeaderboardJson(rows)}};
 }
 
-nlohmann::json BackendService::GetPlayerCombinedInfo(const AccountRecord &caller, const json &request) {
-    AccountRecord other = OtherPlayer(request);
+std::optional<int> BackendService::RankedValue(int64_t account, const std::string &statistic) {
+    std::optional<AccountRecord> record = store.FindAccount(account);
+    if (!record || record->banned)
+        return std::nullopt;
+    return store.Statistic(account, statistic);
+}
+
+void BackendService::SyncRanking() noexcept {
+    BackendStore::Touched touched = store.TakeTouched();
+    if (touched.Empty())
+        return;
+    try {
+        for (const auto &[account, statistic] : touched.statistics)
+            if (ranking.Has(statistic))
+                ranking.Set(statistic, account, RankedValue(account, statistic));
+        if (!touched.bans.empty())
+            for (const std::string &statistic : ranking.Names())
+                for (int64_t account : touched.bans)
+                    ranking.Set(statistic, account, RankedValue(account, statistic));
+    } catch (const std::exception &e) {
+        // The store could not be read back: rank everything from the store again when next asked.
+        Log::Error(std::string("Backend: the leaderboard could not follow a change and is loaded again: ") + e.what());
+        ranking.Clear();
+    }
+}
+
+nlohmann::json BackendService::GetPlayerCombinedInfo(BackendStore &reader, const AccountRecord &caller,
+                                                     const json &request) {
+    AccountRecord other = OtherPlayer(reader, request);
     std::map<std::string, UserDataRecord> data;
     std::map<std::string, int> statistics;
     if (!other.banned) {
-        data = store.UserData(other.seq, {}, other.seq != caller.seq);
-        statistics = store.Statistics(other.seq, {});
+        data = reader.UserData(other.seq, {}, other.seq != caller.seq);
+        statistics = reader.Statistics(other.seq, {});
     }
     return {{"playerId", other.playerId},
             {"displayName", other.banned ? std::string() : other.displayName},
@@ -420,19 +568,19 @@ nlohmann::json BackendService::GetPlayerCombinedInfo(const AccountRecord &caller
             {"statistics", StatisticsJson(statistics)}};
 }
 
-nlohmann::json BackendService::GetUserInventory(const AccountRecord &caller) {
+nlohmann::json BackendService::GetUserInventory(BackendStore &reader, const AccountRecord &caller) {
     json items = json::array();
-    for (const ItemRecord &item : store.Items(caller.seq))
+    for (const ItemRecord &item : reader.Items(caller.seq))
         items.push_back({{"instanceId", item.instanceId}, {"itemId", item.itemId}, {"customData", item.customData}});
     json currencies = json::array();
-    for (const auto &[code, amount] : store.Balances(caller.seq))
+    for (const auto &[code, amount] : reader.Balances(caller.seq))
         currencies.push_back({{"code", code}, {"amount", amount}});
     return {{"items", items}, {"virtualCurrency", currencies}};
 }
 
-nlohmann::json BackendService::GetCatalogItems() {
+nlohmann::json BackendService::GetCatalogItems(BackendStore &reader) {
     json items = json::array();
-    for (const CatalogRecord &item : store.Catalog()) {
+    for (const CatalogRecord &item : reader.Catalog()) {
         json prices = json::object();
         for (const auto &[code, amount] : item.prices)
             prices[code] = amount;
@@ -441,13 +589,13 @@ nlohmann::json BackendService::GetCatalogItems() {
     return {{"items", items}};
 }
 
-nlohmann::json BackendService::GetTitleData(const json &request) {
-    return {{"data", store.TitleData(TextList(request, "keys"))}};
+nlohmann::json BackendService::GetTitleData(BackendStore &reader, const json &request) {
+    return {{"data", reader.TitleData(TextList(request, "keys"))}};
 }
 
-nlohmann::json BackendService::GetTitleNews(const json &request) {
+nlohmann::json BackendService::GetTitleNews(BackendStore &reader, const json &request) {
     json news = json::array();
-    for (const NewsRecord &item : store.News(static_cast<int>(Integer(request, "count", 1, MaxPageSize, 10))))
+    for (const NewsRecord &item : reader.News(static_cast<int>(Integer(request, "count", 1, MaxPageSize, 10))))
         news.push_back({{"title", item.title}, {"body", item.body}, {"date", item.date}});
     return {{"news", news}};
 }

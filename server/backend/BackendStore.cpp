@@ -1,6 +1,7 @@
 #include "BackendStore.h"
 
 #include <climits>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -16,11 +17,17 @@ std::string NameList(const std::vector<std::string> &names) {
 }
 } // namespace
 
-BackendStore::BackendStore(const std::string &path) : db(path) {
+BackendStore::BackendStore(const std::string &path, SqliteDatabase::Access access) : db(path, access) {
+    if (access != SqliteDatabase::Access::ReadWrite)
+        return;
     BackendSchema::Migrate(db);
     // Beside the versioned schema: a table that older stores gain on their next start.
     db.Execute("CREATE TABLE IF NOT EXISTS battle_room_counters (room TEXT NOT NULL, key TEXT NOT NULL, "
                "value INTEGER NOT NULL, PRIMARY KEY (room, key)) WITHOUT ROWID");
+}
+
+BackendStore::Touched BackendStore::TakeTouched() {
+    return std::exchange(touched, {});
 }
 
 std::optional<AccountRecord> BackendStore::ReadAccount(SqliteStatement &statement) {
@@ -76,6 +83,7 @@ void BackendStore::SetDisplayName(int64_t account, const std::string &name) {
 
 void BackendStore::SetBanned(int64_t account, bool banned) {
     db.Run("UPDATE accounts SET banned = ? WHERE seq = ?", banned ? 1 : 0, account);
+    touched.bans.push_back(account);
 }
 
 std::map<std::string, UserDataRecord> BackendStore::UserData(int64_t account, const std::vector<std::string> &keys,
@@ -122,29 +130,37 @@ void BackendStore::SetStatistic(int64_t account, const std::string &name, int va
     db.Run("INSERT INTO statistics (account, name, value) VALUES (?, ?, ?) "
            "ON CONFLICT (account, name) DO UPDATE SET value = excluded.value",
            account, name, value);
+    touched.statistics.emplace_back(account, name);
 }
 
-std::vector<LeaderboardRow> BackendStore::Leaderboard(const std::string &name, int64_t start, int count) {
-    std::vector<LeaderboardRow> rows;
-    auto statement = db.Query("SELECT a.player_id, a.display_name, s.value FROM statistics s "
-                              "JOIN accounts a ON a.seq = s.account "
-                              "WHERE s.name = ? AND a.banned = 0 ORDER BY s.value DESC, s.account ASC "
-                              "LIMIT ? OFFSET ?",
-                              name, count, start);
-    for (int64_t position = start; statement.Step(); ++position)
-        rows.push_back({position, statement.Text(0), statement.Text(1), static_cast<int>(statement.Int(2))});
-    return rows;
+std::vector<std::pair<int64_t, int>> BackendStore::StatisticValues(const std::string &name) {
+    std::vector<std::pair<int64_t, int>> values;
+    auto statement = db.Query("SELECT account, value FROM statistics WHERE name = ?", name);
+    while (statement.Step())
+        values.emplace_back(statement.Int(0), static_cast<int>(statement.Int(1)));
+    return values;
 }
 
-std::optional<int64_t> BackendStore::LeaderboardPosition(int64_t account, const std::string &name) {
-    std::optional<int> value = Statistic(account, name);
-    if (!value)
-        return std::nullopt;
-    auto statement = db.Query("SELECT COUNT(*) FROM statistics s JOIN accounts a ON a.seq = s.account "
-                              "WHERE s.name = ? AND a.banned = 0 AND (s.value > ? OR (s.value = ? AND s.account < ?))",
-                              name, *value, *value, account);
-    statement.Step();
-    return statement.Int(0);
+bool BackendStore::StatisticExists(const std::string &name) {
+    return db.Query("SELECT 1 FROM statistics WHERE name = ? LIMIT 1", name).Step();
+}
+
+std::vector<int64_t> BackendStore::BannedAccounts() {
+    std::vector<int64_t> accounts;
+    auto statement = db.Query("SELECT seq FROM accounts WHERE banned <> 0");
+    while (statement.Step())
+        accounts.push_back(statement.Int(0));
+    return accounts;
+}
+
+std::map<int64_t, AccountRecord> BackendStore::Accounts(const std::vector<int64_t> &seqs) {
+    std::map<int64_t, AccountRecord> accounts;
+    auto statement = db.Query("SELECT seq, player_id, display_name, created, banned FROM accounts "
+                              "WHERE seq IN (SELECT value FROM json_each(?))",
+                              nlohmann::json(seqs).dump());
+    while (std::optional<AccountRecord> account = ReadAccount(statement))
+        accounts[account->seq] = std::move(*account);
+    return accounts;
 }
 
 std::vector<std::pair<std::string, int>> BackendStore::Balances(int64_t account) {

@@ -47,13 +47,24 @@ struct NewsRecord {
     int64_t date = 0;
 };
 
-// Typed reads and writes of the backend's data over one SQLite file. Callers hold the service lock and
-// open the transactions; the store only runs statements. Accounts are addressed by their row number.
+// Typed reads and writes of the backend's data over one SQLite connection. The writer's store brings the
+// schema up to date; read-only stores read beside it. Callers serialise the use of one store and open the
+// transactions; the store only runs statements. Accounts are addressed by their row number.
 class BackendStore {
 public:
-    explicit BackendStore(const std::string &path);
+    explicit BackendStore(const std::string &path, SqliteDatabase::Access access = SqliteDatabase::Access::ReadWrite);
 
     SqliteDatabase &Database() { return db; }
+
+    // What this store was asked to change that a ranking follows: statistics (account, name) and the
+    // accounts whose ban changed, since the last take. Whether the change was kept is read back from the
+    // store once its transaction has ended.
+    struct Touched {
+        std::vector<std::pair<int64_t, std::string>> statistics;
+        std::vector<int64_t> bans;
+        bool Empty() const { return statistics.empty() && bans.empty(); }
+    };
+    Touched TakeTouched();
 
     std::optional<AccountRecord> FindAccount(int64_t seq);
     std::optional<AccountRecord> FindAccountByDevice(const std::string &deviceId);
@@ -73,9 +84,12 @@ public:
     std::map<std::string, int> Statistics(int64_t account, const std::vector<std::string> &names);
     std::optional<int> Statistic(int64_t account, const std::string &name);
     void SetStatistic(int64_t account, const std::string &name, int value);
-    // Ranked by value, highest first; equal values in account creation order. Banned accounts are left out.
-    std::vector<LeaderboardRow> Leaderboard(const std::string &name, int64_t start, int count);
-    std::optional<int64_t> LeaderboardPosition(int64_t account, const std::string &name);
+    // Every (account, value) of one statistic, for ranking it; banned accounts included.
+    std::vector<std::pair<int64_t, int>> StatisticValues(const std::string &name);
+    bool StatisticExists(const std::string &name);
+    std::vector<int64_t> BannedAccounts();
+    // The accounts of these row numbers that exist, by row number.
+    std::map<int64_t, AccountRecord> Accounts(const std::vector<int64_t> &seqs);
 
     std::vector<std::pair<std::string, int>> Balances(int64_t account);
     int Balance(int64_t account, const std::string &code);
@@ -117,4 +131,5 @@ private:
     std::optional<AccountRecord> ReadAccount(SqliteStatement &statement);
     std::map<std::string, std::string> ItemData(int64_t itemSeq);
     SqliteDatabase db;
+    Touched touched;
 };

@@ -2,15 +2,20 @@
 
 #include <sqlite3.h>
 
-SqliteDatabase::SqliteDatabase(const std::string &path) {
-    int code =
-        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+SqliteDatabase::SqliteDatabase(const std::string &path, Access access) {
+    int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    int code = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
         std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
         sqlite3_close(db);
         throw SqliteError("cannot open database '" + path + "': " + message);
     }
     sqlite3_busy_timeout(db, 5000);
+    if (access == Access::ReadOnly) {
+        // The writer has put the file in WAL mode, which is kept in the file.
+        Execute("PRAGMA query_only=ON");
+        return;
+    }
     Execute("PRAGMA journal_mode=WAL");
     // WAL with NORMAL sync stays consistent after a crash; a power cut may lose the last commits.
     Execute("PRAGMA synchronous=NORMAL");
@@ -50,6 +55,27 @@ int64_t SqliteDatabase::LastInsertId() const {
 
 int SqliteDatabase::Changes() const {
     return sqlite3_changes(db);
+}
+
+void SqliteDatabase::OnCommit(std::function<void(int walPages)> listener) {
+    commitListener = std::move(listener);
+    sqlite3_wal_hook(db, commitListener ? &SqliteDatabase::WalHook : nullptr, this);
+}
+
+int SqliteDatabase::WalHook(void *self, sqlite3 *, const char *, int pages) {
+    static_cast<SqliteDatabase *>(self)->commitListener(pages);
+    return SQLITE_OK;
+}
+
+bool SqliteDatabase::CheckpointPassive() {
+    return sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK;
+}
+
+std::vector<std::string> SqliteDatabase::PreparedStatements() const {
+    std::vector<std::string> list;
+    for (const auto &[sql, statement] : statements)
+        list.push_back(sql);
+    return list;
 }
 
 int SqliteDatabase::UserVersion() {

@@ -1,7 +1,9 @@
 #pragma once
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "SqliteStatement.h"
 
@@ -14,7 +16,9 @@ public:
 // serialises access. Every value reaches SQL through bound parameters.
 class SqliteDatabase {
 public:
-    explicit SqliteDatabase(const std::string &path);
+    enum class Access { ReadWrite, ReadOnly };
+    // A read-only connection needs the file to exist; it reads beside the writer in WAL mode.
+    explicit SqliteDatabase(const std::string &path, Access access = Access::ReadWrite);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase &) = delete;
     SqliteDatabase &operator=(const SqliteDatabase &) = delete;
@@ -35,9 +39,20 @@ public:
     int Changes() const;
     int UserVersion();
     void SetUserVersion(int version);
+    // Called after each commit with the pages the write-ahead log now holds. Setting it stops this
+    // connection's own checkpoints: whoever listens checkpoints instead.
+    void OnCommit(std::function<void(int walPages)> listener);
+    // Copies what the write-ahead log holds into the store file without waiting for, or holding up, the
+    // connections that read or write meanwhile. False (logged by the caller) when SQLite refused.
+    bool CheckpointPassive();
+
+    // The SQL texts of the statements prepared so far, for checking their query plans.
+    std::vector<std::string> PreparedStatements() const;
 
 private:
     SqliteStatement Prepare(const std::string &sql);
+    static int WalHook(void *self, struct sqlite3 *db, const char *name, int pages);
     struct sqlite3 *db = nullptr;
+    std::function<void(int)> commitListener;
     std::unordered_map<std::string, struct sqlite3_stmt *> statements;
 };

@@ -104,6 +104,12 @@ TEST_F(BackendServiceTest, BadRequestsGetAClearErrorAndWriteNothing) {
          BackendProtocol::InvalidRequest},
         {"over-long device id", "LoginWithDeviceId", "", json{{"deviceId", longText}}.dump(),
          BackendProtocol::InvalidRequest},
+        {"number beyond a double", "LoginWithDeviceId", "", "1e400", BackendProtocol::InvalidRequest},
+        {"number beyond a double in a record", "ExecuteFunction", ticket,
+         R"({"name":"TestChange","arguments":{"code":"PA","amount":-1e400}})", BackendProtocol::InvalidRequest},
+        {"number beyond 64 bits", "GetLeaderboard", ticket,
+         R"({"statistic":"Wins","count":1,"start":184467440737095516160})", BackendProtocol::InvalidRequest},
+        {"invalid UTF-8", "UpdateUserData", ticket, "{\"data\":{\"k\":\"\xff\xfe\"}}", BackendProtocol::InvalidRequest},
     };
     LogCapture log;
     for (const Case &c : cases) {
@@ -113,6 +119,7 @@ TEST_F(BackendServiceTest, BadRequestsGetAClearErrorAndWriteNothing) {
         EXPECT_FALSE(reply["error"]["message"].get<std::string>().empty()) << c.what;
     }
     EXPECT_FALSE(log.Contains(ticket));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0) << "bad input is the client's fault, not the server's";
     json data = Call("GetUserData", ticket, json::object());
     EXPECT_TRUE(data["data"]["data"].empty());
     json statistics = Call("GetStatistics", ticket, json::object());

@@ -93,6 +93,38 @@ inline nlohmann::json CallService(BackendService &service, std::string_view op, 
     return nlohmann::json::parse(service.Handle(op, ticket, body.dump()));
 }
 
+// A bare service (no game functions) on its own store with the seed data and the test functions above.
+class BareService {
+public:
+    BareService() : service(Options(store, clock)) { AddTestFunctions(service); }
+
+    nlohmann::json Call(std::string_view op, const std::string &ticket, const nlohmann::json &body) {
+        return CallService(service, op, ticket, body);
+    }
+    std::string Login(const std::string &device) {
+        nlohmann::json reply =
+            Call("LoginWithDeviceId", "", nlohmann::json{{"deviceId", device}, {"createAccount", true}});
+        return reply["data"].value("sessionTicket", "");
+    }
+    std::string PlayerId(const std::string &device) {
+        return Call("LoginWithDeviceId", "", nlohmann::json{{"deviceId", device}})["data"].value("playerId", "");
+    }
+    nlohmann::json Function(const std::string &ticket, const std::string &name, const nlohmann::json &arguments) {
+        return Call("ExecuteFunction", ticket, nlohmann::json{{"name", name}, {"arguments", arguments}});
+    }
+
+    TempStore store;
+    TestClock clock;
+    BackendService service;
+
+private:
+    static BackendServiceOptions Options(const TempStore &store, const TestClock &clock) {
+        BackendServiceOptions options = SeededOptions(store, clock);
+        options.registerGameFunctions = false;
+        return options;
+    }
+};
+
 template <class Done> bool PumpUntil(Done done) {
     for (int i = 0; i < 5000; ++i) {
         MainThreadQueue::Dispatch();
