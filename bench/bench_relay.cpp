@@ -29,6 +29,7 @@
 #include "relay/wire/Protocol.h"
 #include "server/relay/RelayServer.h"
 #include "server/relay/RelayTcpServer.h"
+#include "tests/support/LoopbackPeer.h"
 
 namespace {
 
@@ -49,44 +50,6 @@ int64_t NowNs() {
 
 std::vector<uint8_t> FrameOf(const wire::Message &m) {
     return wire::Protocol::Frame(wire::Protocol::Encode(m));
-}
-
-size_t ResidentBytes() {
-    long pages = 0, resident = 0;
-    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return static_cast<size_t>(resident) * static_cast<size_t>(sysconf(_SC_PAGESIZE));
-}
-
-int ConnectTo(uint16_t port) {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0)
-        return -1;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
-    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    int one = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    return fd;
-}
-
-bool WriteAll(int fd, const uint8_t *data, size_t size) {
-    while (size > 0) {
-        ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
 }
 
 // ---- the raw ceiling: a fan-out server of the same shape with nothing but the copying ----
@@ -515,19 +478,31 @@ bool WaitUntil(const std::function<bool()> &condition, double seconds) {
     return condition();
 }
 
-std::unique_ptr<Target> RawTarget(uint16_t port) {
+// The load's clients, connected; nothing when the server takes fewer.
+std::optional<std::vector<std::unique_ptr<LoadClient>>> ConnectClients(uint16_t port) {
     std::vector<std::unique_ptr<LoadClient>> clients;
     for (int i = 0; i < rooms * playersPerRoom; ++i) {
         auto c = std::make_unique<LoadClient>();
-        c->fd = ConnectTo(port);
+        c->fd = ConnectLoopback(port);
         if (c->fd < 0)
-            return nullptr;
+            return std::nullopt;
+        clients.push_back(std::move(c));
+    }
+    return clients;
+}
+
+std::unique_ptr<Target> RawTarget(uint16_t port) {
+    auto connected = ConnectClients(port);
+    if (!connected)
+        return nullptr;
+    auto &clients = *connected;
+    for (size_t i = 0; i < clients.size(); ++i) {
+        auto &c = clients[i];
         uint32_t room = static_cast<uint32_t>(i / playersPerRoom);
         std::vector<uint8_t> join = {5, 0, 0, 0, rawJoin, 0, 0, 0, 0};
         std::memcpy(join.data() + 5, &room, 4);
         WriteAll(c->fd, join.data(), join.size());
         c->frame = CallFrame(1000);
-        clients.push_back(std::move(c));
     }
     auto readers =
         std::make_unique<Readers>(clients, static_cast<uint8_t>(wire::Message(wire::Rpc{}).index()), SetupHandler{});
@@ -536,14 +511,10 @@ std::unique_ptr<Target> RawTarget(uint16_t port) {
 }
 
 std::unique_ptr<Target> RelayTarget(uint16_t port) {
-    std::vector<std::unique_ptr<LoadClient>> clients;
-    for (int i = 0; i < rooms * playersPerRoom; ++i) {
-        auto c = std::make_unique<LoadClient>();
-        c->fd = ConnectTo(port);
-        if (c->fd < 0)
-            return nullptr;
-        clients.push_back(std::move(c));
-    }
+    auto connected = ConnectClients(port);
+    if (!connected)
+        return nullptr;
+    auto &clients = *connected;
     // Each room's first client creates it and a tank; the others find the room by its lobby key and call
     // on that tank.
     auto setup = [](LoadClient &c, const uint8_t *payload, size_t size) {
@@ -661,7 +632,7 @@ double IdleConnectionBytes(bool relay) {
         // A first batch warms the server's own structures up, so what follows is the connections' cost.
         auto open = [&](int count) {
             for (int i = 0; i < count; ++i) {
-                int fd = ConnectTo(port);
+                int fd = ConnectLoopback(port);
                 if (fd < 0)
                     return;
                 WriteAll(fd, hello.data(), hello.size());

@@ -19,10 +19,10 @@
 #include <thread>
 #include <unistd.h>
 
-#include "relay/wire/FrameDecoder.h"
 #include "relay/wire/Protocol.h"
 #include "server/relay/RelayServer.h"
 #include "server/relay/RelayTcpServer.h"
+#include "tests/support/LoopbackPeer.h"
 
 namespace {
 
@@ -32,82 +32,6 @@ constexpr double phaseSeconds = 3.0;
 int64_t NowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(SteadyClock::now().time_since_epoch()).count();
 }
-
-size_t ResidentBytes() {
-    long pages = 0, resident = 0;
-    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return static_cast<size_t>(resident) * static_cast<size_t>(sysconf(_SC_PAGESIZE));
-}
-
-// A blocking client socket.
-class Client {
-public:
-    explicit Client(uint16_t port, int receiveBuffer = 0) {
-        fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        if (receiveBuffer > 0)
-            ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(port);
-        if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
-            ::close(fd);
-            fd = -1;
-        }
-        int one = 1;
-        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        timeval timeout{1, 0};
-        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
-    }
-    ~Client() {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    bool Ok() const { return fd >= 0; }
-    bool Raw(const std::vector<uint8_t> &bytes) {
-        size_t at = 0;
-        while (at < bytes.size()) {
-            ssize_t n = ::send(fd, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
-            if (n <= 0)
-                return false;
-            at += static_cast<size_t>(n);
-        }
-        return true;
-    }
-    bool Send(const wire::Message &m) { return Raw(wire::Protocol::Frame(wire::Protocol::Encode(m))); }
-    std::optional<wire::Message> Receive() {
-        while (true) {
-            if (auto payload = decoder.Next()) {
-                std::string error;
-                return wire::Protocol::Decode(*payload, error);
-            }
-            uint8_t buffer[8192];
-            ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-            if (n <= 0)
-                return std::nullopt;
-            decoder.Append(buffer, static_cast<size_t>(n));
-        }
-    }
-    template <class T> std::optional<T> Expect() {
-        for (int i = 0; i < 1000; ++i) {
-            auto m = Receive();
-            if (!m)
-                return std::nullopt;
-            if (auto *t = std::get_if<T>(&*m))
-                return *t;
-        }
-        return std::nullopt;
-    }
-    int fd = -1;
-
-private:
-    wire::FrameDecoder decoder;
-};
 
 // Two members of one room: the caller's call goes to the answerer, whose answer comes back.
 class GoodRoom {
@@ -123,7 +47,7 @@ public:
         answerer.Expect<wire::Joined>();
         answering = std::thread([this] {
             while (!stop) {
-                auto m = answerer.Receive();
+                auto m = answerer.Receive(0.2);
                 if (!m)
                     continue;
                 if (auto *call = std::get_if<wire::RpcEvent>(&*m))
@@ -152,7 +76,7 @@ public:
     }
 
 private:
-    Client caller, answerer;
+    LoopbackPeer caller, answerer;
     int32_t view = 0;
     std::atomic<bool> stop{false};
     std::thread answering;
@@ -178,7 +102,7 @@ private:
 
 void NeverReading(uint16_t port, int index, const std::atomic<bool> &stop) {
     while (!stop) {
-        Client writer(port), sleeper(port, 4096);
+        LoopbackPeer writer(port), sleeper(port, 4096);
         writer.Send(wire::Hello{"hostile", 0, ""});
         std::string room = "sleepy " + std::to_string(index);
         writer.Send(wire::CreateRoom{room, true, true, 2, {{"r", wire::Value(room)}}, {"r"}, "w", {}});
@@ -197,7 +121,7 @@ void NeverReading(uint16_t port, int index, const std::atomic<bool> &stop) {
 }
 
 void LargeArrays(uint16_t port, int index, const std::atomic<bool> &stop) {
-    Client c(port);
+    LoopbackPeer c(port);
     c.Send(wire::Hello{"hostile", 0, ""});
     std::string room = "arrays " + std::to_string(index);
     c.Send(wire::CreateRoom{room, true, true, 2, {}, {}, "a", {}});
@@ -216,7 +140,7 @@ void LargeArrays(uint16_t port, int index, const std::atomic<bool> &stop) {
 
 void VersionChurn(uint16_t port, int index, const std::atomic<bool> &stop) {
     for (int i = 0; !stop; ++i) {
-        Client c(port);
+        LoopbackPeer c(port);
         c.Send(wire::Hello{"churn-" + std::to_string(index) + "-" + std::to_string(i), 0, ""});
         c.Send(wire::CreateRoom{});
         c.Send(wire::Hello{std::string(60000, 'v'), 0, ""});
@@ -226,7 +150,7 @@ void VersionChurn(uint16_t port, int index, const std::atomic<bool> &stop) {
 }
 
 void ViewBlockChurn(uint16_t port, int index, const std::atomic<bool> &stop) {
-    Client host(port), churner(port);
+    LoopbackPeer host(port), churner(port);
     std::string room = "blocks " + std::to_string(index);
     host.Send(wire::Hello{"hostile", 0, ""});
     host.Send(wire::CreateRoom{room, true, true, 0, {{"r", wire::Value(room)}}, {"r"}, "h", {}});
@@ -249,9 +173,9 @@ void ViewBlockChurn(uint16_t port, int index, const std::atomic<bool> &stop) {
 }
 
 void Flood(uint16_t port, int, const std::atomic<bool> &stop) {
-    std::vector<std::unique_ptr<Client>> idle;
+    std::vector<std::unique_ptr<LoopbackPeer>> idle;
     for (int i = 0; i < 500 && !stop; ++i)
-        idle.push_back(std::make_unique<Client>(port));
+        idle.push_back(std::make_unique<LoopbackPeer>(port));
     // Each sends a frame one byte at a time, one byte per connection per 10 ms; some send garbage.
     auto hello = wire::Protocol::Frame(wire::Protocol::Encode(wire::Hello{"trickle", 0, ""}));
     std::vector<uint8_t> garbage = {0xff, 0xff, 0xff, 0x7f, 1, 2, 3};

@@ -2,99 +2,18 @@
 // found by attacking the relay on loopback.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <dirent.h>
 #include <future>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <set>
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
+#include "../support/LoopbackPeer.h"
 #include "RelayHarness.h"
-#include "relay/wire/FrameDecoder.h"
 #include "server/relay/PeerSink.h"
 
 using wire::Value;
 
 namespace {
-
-// A client on a plain socket, for traffic no client library would send; every read has a deadline.
-class Socket {
-public:
-    explicit Socket(uint16_t port, int receiveBuffer = 0) {
-        fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        if (fd < 0)
-            return;
-        if (receiveBuffer > 0)
-            ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(port);
-        if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
-            ::close(fd);
-            fd = -1;
-        }
-    }
-    ~Socket() {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    Socket(const Socket &) = delete;
-    Socket &operator=(const Socket &) = delete;
-
-    bool Ok() const { return fd >= 0; }
-    bool Send(const wire::Message &m) {
-        auto frame = wire::Protocol::Frame(wire::Protocol::Encode(m));
-        size_t at = 0;
-        while (at < frame.size()) {
-            ssize_t n = ::send(fd, frame.data() + at, frame.size() - at, MSG_NOSIGNAL);
-            if (n <= 0)
-                return false;
-            at += static_cast<size_t>(n);
-        }
-        return true;
-    }
-    // The next message within the deadline; nothing on a timeout or a closed connection.
-    std::optional<wire::Message> Receive(double seconds = 5) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (true) {
-            if (auto payload = decoder.Next()) {
-                std::string error;
-                return wire::Protocol::Decode(*payload, error);
-            }
-            auto left = std::chrono::duration_cast<std::chrono::microseconds>(end - std::chrono::steady_clock::now());
-            if (left.count() <= 0)
-                return std::nullopt;
-            timeval timeout{static_cast<time_t>(left.count() / 1000000),
-                            static_cast<suseconds_t>(left.count() % 1000000)};
-            ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-            uint8_t buffer[4096];
-            ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-            if (n <= 0)
-                return std::nullopt;
-            decoder.Append(buffer, static_cast<size_t>(n));
-        }
-    }
-    // Waits for a message of type T, skipping others.
-    template <class T> std::optional<T> Expect(double seconds = 5) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            auto m = Receive(std::chrono::duration<double>(end - std::chrono::steady_clock::now()).count());
-            if (!m)
-                return std::nullopt;
-            if (auto *t = std::get_if<T>(&*m))
-                return *t;
-        }
-        return std::nullopt;
-    }
-    int fd = -1;
-
-private:
-    wire::FrameDecoder decoder;
-};
 
 // Collects what the server sends one in-process peer.
 struct Inbox : PeerSink {
@@ -200,10 +119,10 @@ TEST(RelayHostile, TheListenerAcceptsAgainAfterRunningOutOfDescriptors) {
     tight.rlim_cur = OpenDescriptors() + 16;
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
     // Clients of this process take the descriptors the server's accepts need, until an accept fails.
-    std::vector<std::unique_ptr<Socket>> crowd;
+    std::vector<std::unique_ptr<LoopbackPeer>> crowd;
     bool failed = false;
     for (int i = 0; i < 64 && !failed; ++i) {
-        auto s = std::make_unique<Socket>(tcp.Port());
+        auto s = std::make_unique<LoopbackPeer>(tcp.Port());
         bool connected = s->Ok();
         if (connected)
             crowd.push_back(std::move(s));
@@ -218,7 +137,7 @@ TEST(RelayHostile, TheListenerAcceptsAgainAfterRunningOutOfDescriptors) {
     ::setrlimit(RLIMIT_NOFILE, &saved);
     EXPECT_TRUE(failed) << "no accept ran out of descriptors";
 
-    Socket late(tcp.Port());
+    LoopbackPeer late(tcp.Port());
     ASSERT_TRUE(late.Ok());
     late.Send(wire::Hello{"v", 0, ""});
     EXPECT_TRUE(late.Expect<wire::Welcome>()) << "the listener stopped accepting";
@@ -231,20 +150,20 @@ TEST(RelayHostile, TooManyConnectionsAreClosedAndTheListenerGoesOn) {
     options.maxConnections = 3;
     RelayTcpServer tcp(server, options);
     ASSERT_TRUE(tcp.Start("127.0.0.1", 0));
-    std::vector<std::unique_ptr<Socket>> open;
+    std::vector<std::unique_ptr<LoopbackPeer>> open;
     for (int i = 0; i < 3; ++i) {
-        open.push_back(std::make_unique<Socket>(tcp.Port()));
+        open.push_back(std::make_unique<LoopbackPeer>(tcp.Port()));
         open.back()->Send(wire::Hello{"v", 0, ""});
         ASSERT_TRUE(open.back()->Expect<wire::Welcome>()) << i;
     }
     {
-        Socket extra(tcp.Port());
+        LoopbackPeer extra(tcp.Port());
         extra.Send(wire::Hello{"v", 0, ""});
         EXPECT_FALSE(extra.Receive(2)) << "a fourth connection is closed unanswered";
     }
     open.pop_back();
     ASSERT_TRUE(Eventually([&] { return tcp.ConnectionCount() == 2; }));
-    Socket again(tcp.Port());
+    LoopbackPeer again(tcp.Port());
     again.Send(wire::Hello{"v", 0, ""});
     EXPECT_TRUE(again.Expect<wire::Welcome>());
 }
@@ -257,14 +176,14 @@ TEST(RelayHostile, AMemberThatNeverReadsIsDisconnectedAndItsBytesFreed) {
     RelayTcpServer tcp(server, options);
     ASSERT_TRUE(tcp.Start("127.0.0.1", 0));
 
-    Socket writer(tcp.Port());
+    LoopbackPeer writer(tcp.Port());
     writer.Send(wire::Hello{"v", 0, ""});
     writer.Send(wire::CreateRoom{"", true, true, 2, {}, {}, "writer", {}});
     auto joined = writer.Expect<wire::Joined>();
     ASSERT_TRUE(joined);
     int32_t view = joined->viewBlockFirst;
     writer.Send(wire::Instantiate{view, "Tank", {}, {}, 0, {}, false});
-    Socket sleeper(tcp.Port(), 4096);
+    LoopbackPeer sleeper(tcp.Port(), 4096);
     sleeper.Send(wire::Hello{"v", 0, ""});
     sleeper.Send(wire::JoinRandom{});
     ASSERT_TRUE(sleeper.Expect<wire::Joined>());
