@@ -85,6 +85,13 @@ size_t OpenDescriptors() {
     return count;
 }
 
+// prefix followed by n, built by appending: GCC 12 at -O3 sees a false overlap in a literal plus std::to_string.
+std::string Numbered(const char *prefix, int64_t n) {
+    std::string text = prefix;
+    text += std::to_string(n);
+    return text;
+}
+
 bool Eventually(const std::function<bool()> &condition, double seconds = 10) {
     auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < end) {
@@ -210,7 +217,7 @@ TEST(RelayHostile, AMemberThatNeverReadsIsDisconnectedAndItsBytesFreed) {
 TEST(RelayHostile, VersionsLeaveNothingBehindAndLongOnesAreRefused) {
     Bench bench;
     for (int i = 0; i < 50; ++i) {
-        auto [id, inbox] = bench.Peer("version-" + std::to_string(i));
+        auto [id, inbox] = bench.Peer(Numbered("version-", i));
         bench.Send(id, wire::JoinRandom{});
         bench.Send(id, wire::CreateRoom{});
         bench.Send(id, wire::LeaveRoom{});
@@ -317,7 +324,7 @@ TEST(RelayHostile, ARoomHoldsABoundedNumberAndSizeOfProperties) {
     const RelayLimits &limits = bench.server->Limits();
     wire::PropertyMap keys;
     for (size_t i = 0; i < limits.maxPropertiesPerRoom; ++i)
-        keys["k" + std::to_string(i)] = Value(int32_t(i));
+        keys[Numbered("k", i)] = Value(int32_t(i));
     bench.Send(a, wire::SetProperties{wire::roomActor, keys});
     size_t rejected = bench.server->Rejected();
     struct Case {
@@ -333,7 +340,7 @@ TEST(RelayHostile, ARoomHoldsABoundedNumberAndSizeOfProperties) {
                              [] {
                                  wire::PropertyMap p;
                                  for (int i = 0; i < 65; ++i)
-                                     p["p" + std::to_string(i)] = Value(i);
+                                     p[Numbered("p", i)] = Value(i);
                                  return p;
                              }()},
          "over the limit of 64"},
@@ -348,7 +355,7 @@ TEST(RelayHostile, ARoomHoldsABoundedNumberAndSizeOfProperties) {
     int accepted = 0;
     for (int i = 0; i < 40; ++i) {
         size_t before = bench.server->Rejected();
-        bench.Send(a, wire::SetProperties{1, {{"p" + std::to_string(i), Value(big)}}});
+        bench.Send(a, wire::SetProperties{1, {{Numbered("p", i), Value(big)}}});
         if (bench.server->Rejected() == before)
             ++accepted;
     }
