@@ -1,5 +1,6 @@
 #include "RelayTcpServer.h"
 
+#include <array>
 #include <asio.hpp>
 #include <cerrno>
 #include <chrono>
@@ -62,7 +63,7 @@ public:
         asio::error_code ignored;
         socket.non_blocking(true, ignored);
         id = relay->Connect(shared_from_this());
-        asio::post(socket.get_executor(), [self = shared_from_this()] { self->WaitRead(); });
+        asio::post(socket.get_executor(), [self = shared_from_this()] { self->Read(); });
     }
 
     // Called with a room's lock held: only queues, and leaves the write to the end of the pass.
@@ -174,37 +175,48 @@ private:
                           });
     }
 
-    void WaitRead() {
-        socket.async_wait(asio::socket_base::wait_read, [self = shared_from_this()](asio::error_code ec) {
+    // Reads into the session's small buffer; asio tries the read at once when the socket was already
+    // readable, so no readiness that came while a pass ran is lost.
+    void Read() {
+        socket.async_read_some(asio::buffer(first), [self = shared_from_this()](asio::error_code ec, size_t n) {
             if (ec)
                 return self->Drop();
-            self->ReadReady();
+            self->Received(n);
         });
     }
 
-    void ReadReady() {
-        // One buffer per network thread: an idle connection holds none.
+    void Received(size_t n) {
+        // What does not fit the small buffer is read into one buffer per network thread.
         static thread_local std::vector<uint8_t> scratch(16 * 1024);
         OutputPass pass;
-        size_t total = 0;
-        while (total < maxReadPerPass) {
+        if (!Consume(first.data(), n))
+            return;
+        size_t total = n;
+        bool more = n == first.size();
+        while (more && total < maxReadPerPass) {
             asio::error_code ec;
-            size_t n = socket.read_some(asio::buffer(scratch), ec);
+            size_t got = socket.read_some(asio::buffer(scratch), ec);
             if (ec == asio::error::would_block || ec == asio::error::try_again)
                 break;
             if (ec)
                 return Drop();
-            total += n;
-            bool ok = decoder.Consume(
-                scratch.data(), n, [this](const uint8_t *payload, size_t size) { relay->Receive(id, payload, size); });
-            if (!ok) {
-                relay->ReportBadInput("peer " + std::to_string(id) + " dropped: " + decoder.Error());
-                return Drop();
-            }
-            if (n < scratch.size())
-                break;
+            total += got;
+            if (!Consume(scratch.data(), got))
+                return;
+            more = got == scratch.size();
         }
-        WaitRead();
+        Read();
+    }
+
+    // Hands the bytes' complete messages to the relay; false (the session dropped) on a framing error.
+    bool Consume(const uint8_t *data, size_t size) {
+        bool ok = decoder.Consume(
+            data, size, [this](const uint8_t *payload, size_t length) { relay->Receive(id, payload, length); });
+        if (!ok) {
+            relay->ReportBadInput("peer " + std::to_string(id) + " dropped: " + decoder.Error());
+            Drop();
+        }
+        return ok;
     }
 
     // Runs on the session's strand; the first call ends the session and its peer's place in the relay.
@@ -257,7 +269,8 @@ private:
     const size_t maxQueuedBytes;
     const size_t maxReadPerPass;
     RelayServer::PeerId id = 0;
-    wire::FrameDecoder decoder; // the strand's
+    wire::FrameDecoder decoder;        // the strand's
+    std::array<uint8_t, 1024> first{}; // the strand's: a pass's first read
 
     std::mutex mutex;            // the output state below
     std::vector<uint8_t> queued; // framed, not yet handed to the socket

@@ -9,8 +9,8 @@ class RelayServer;
 // Serves a relay over TCP: one connection per client, length-prefixed frames. A framing error (zero length,
 // or longer than the relay's message limit) drops that connection; a dropped connection leaves its room.
 //
-// Each connection reads into its network thread's buffer only once the socket has data, so an idle one holds
-// no read buffer; what the relay sends it during one pass over the bytes read from another connection goes out
+// Each connection has a 1 KiB read buffer, and reads what does not fit into its network thread's buffer, so an
+// idle one holds little; what the relay sends it during one pass over the bytes read from another connection goes out
 // in one write; its queue of unsent bytes is capped, and a member that falls that far behind is disconnected.
 class RelayTcpServer {
 public:
