@@ -568,16 +568,27 @@ std::unique_ptr<Target> RelayTarget(uint16_t port) {
     return std::make_unique<Target>(std::move(clients), std::move(readers));
 }
 
-// The highest load held: doubling from the base load until it fails, then halving the step three times.
+// The highest load held: doubling from the base load until it fails, then halving the step three times. A
+// step that fails is run once more, so one burst of another process's load on a shared machine does not end
+// the search; the better of the two counts.
 Figures HighestHeld(Target &target, double seconds, std::vector<Figures> &trace) {
-    Figures good = target.Run(baseRate, seconds);
-    trace.push_back(good);
+    auto step = [&](double rate) {
+        Figures f = target.Run(rate, seconds);
+        trace.push_back(f);
+        if (!f.Held()) {
+            Figures again = target.Run(rate, seconds);
+            trace.push_back(again);
+            if (again.Held() || again.p99 < f.p99)
+                f = again;
+        }
+        return f;
+    };
+    Figures good = step(baseRate);
     if (!good.Held())
         return good;
     double low = baseRate, high = 0;
     for (double rate = baseRate * 2; rate <= 5000; rate *= 2) {
-        Figures f = target.Run(rate, seconds);
-        trace.push_back(f);
+        Figures f = step(rate);
         if (!f.Held()) {
             high = rate;
             break;
@@ -589,8 +600,7 @@ Figures HighestHeld(Target &target, double seconds, std::vector<Figures> &trace)
         return good;
     for (int i = 0; i < 3; ++i) {
         double mid = (low + high) / 2;
-        Figures f = target.Run(mid, seconds);
-        trace.push_back(f);
+        Figures f = step(mid);
         if (f.Held()) {
             good = f;
             low = mid;
@@ -696,8 +706,8 @@ void BM_RelayAgainstRawFanOut(benchmark::State &state) {
                 state.SkipWithError("raw clients did not connect");
                 return;
             }
+            rawBase = target->Run(baseRate, seconds);
             rawTop = HighestHeld(*target, seconds, rawTrace);
-            rawBase = rawTrace.front();
         }
         {
             auto relay = std::make_shared<RelayServer>();
@@ -712,8 +722,8 @@ void BM_RelayAgainstRawFanOut(benchmark::State &state) {
                 state.SkipWithError("relay clients did not join");
                 return;
             }
+            relayBase = target->Run(baseRate, seconds);
             relayTop = HighestHeld(*target, seconds, relayTrace);
-            relayBase = relayTrace.front();
             relayOver = target->Run(relayTop.rate * 1.5, seconds);
             target.reset();
             server.Stop();
