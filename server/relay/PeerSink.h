@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-// Where the relay server puts the messages for one connection. Send is called with the server's
-// lock held, in the order the peer must receive them, so it must only queue, never block or call back.
+// Where the relay server puts the messages for one connection. Send is called with a room's lock
+// held, in the order the peer must receive them, so it must only queue, never block or call back.
 class PeerSink {
 public:
     virtual ~PeerSink() = default;

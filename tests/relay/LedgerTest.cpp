@@ -160,7 +160,7 @@ TEST_P(Identity, TheLatestRoomIsTheOneJoinedLast) {
     std::string second = b.CurrentRoom()->name;
     EXPECT_EQ(RoomOf("alice").room, first);
     a.LeaveRoom();
-    ASSERT_TRUE(relay.WaitFor([&] { return relay.server->RoomCount() == 1; }));
+    ASSERT_TRUE(relay.WaitFor([&] { return relay.server->RoomCount() == 1 && relay.LogOf("a").back() == "left"; }));
     EXPECT_EQ(RoomOf("alice").room, first) << "an ended room is still the latest";
     ASSERT_TRUE(relay.JoinRandom(a));
     EXPECT_EQ(RoomOf("alice").room, second);

@@ -62,7 +62,18 @@ bool RelayHarness::JoinRandom(RelayClient &client, const wire::PropertyMap &expe
                 return true;
         return false;
     });
-    return client.InRoom();
+    if (!client.InRoom())
+        return false;
+    // The others hear of the joiner on their own connections; a test goes on once they all have.
+    return WaitFor([&] {
+        for (const auto &entry : clients) {
+            const RelayClient &other = *entry.client;
+            if (&other != &client && other.InRoom() && other.CurrentRoom()->name == client.CurrentRoom()->name &&
+                !other.FindPlayer(client.LocalActor()))
+                return false;
+        }
+        return true;
+    });
 }
 
 bool RelayHarness::WaitFor(const std::function<bool()> &condition) {

@@ -156,7 +156,12 @@ TEST_P(Rooms, MasterLeavingHandsTheRoleToTheLowestActorBeforeTheLeave) {
     RelayClient &c = Joiner("c");
     ASSERT_TRUE(relay.WaitFor([&] { return a.CurrentRoom()->PlayerCount() == 3; }));
     a.SetLocalPlayerProperties({{"Alive", Value(1)}});
-    ASSERT_TRUE(relay.WaitFor([&] { return c.FindPlayer(1)->customProperties.contains("Alive"); }));
+    // Each member's copy arrives on its own connection: both must have it before the log is cleared, or b's
+    // may land after the clear and read as part of the leave.
+    ASSERT_TRUE(relay.WaitFor([&] {
+        return b.FindPlayer(1)->customProperties.contains("Alive") &&
+               c.FindPlayer(1)->customProperties.contains("Alive");
+    }));
 
     // The leaver's last properties are readable while its leave is handled.
     struct LeaveReader : RelayListener {

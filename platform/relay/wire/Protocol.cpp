@@ -61,7 +61,8 @@ std::vector<uint8_t> Protocol::Encode(const Message &message) {
     return writer.Take();
 }
 
-std::optional<Message> Protocol::Decode(const uint8_t *data, size_t size, std::string &error) {
+std::optional<Message> Protocol::Decode(const uint8_t *data, size_t size, std::string &error,
+                                        const DecodeLimits &limits) {
     if (size == 0) {
         error = "empty message";
         return std::nullopt;
@@ -75,7 +76,7 @@ std::optional<Message> Protocol::Decode(const uint8_t *data, size_t size, std::s
         error = "unknown message type " + std::to_string(type);
         return std::nullopt;
     }
-    Reader reader(data + 1, size - 1);
+    Reader reader(data + 1, size - 1, limits);
     auto message = DecodeAs(type, reader);
     if (reader.Ok() && !reader.AtEnd())
         reader.Fail("trailing bytes");

@@ -5,6 +5,7 @@
 #include <variant>
 #include <vector>
 
+#include "Reader.h"
 #include "Value.h"
 
 // The relay's messages. A frame on a stream transport is a 4-byte little-endian payload length
@@ -268,8 +269,9 @@ using Message =
 class Protocol {
 public:
     static std::vector<uint8_t> Encode(const Message &message);
-    // The message, or nothing with the reason in error (unknown type, truncated, trailing bytes).
-    static std::optional<Message> Decode(const uint8_t *data, size_t size, std::string &error);
+    // The message, or nothing with the reason in error (unknown type, truncated, trailing bytes, over a limit).
+    static std::optional<Message> Decode(const uint8_t *data, size_t size, std::string &error,
+                                         const DecodeLimits &limits = {});
     static std::optional<Message> Decode(const std::vector<uint8_t> &payload, std::string &error) {
         return Decode(payload.data(), payload.size(), error);
     }

@@ -40,10 +40,19 @@ uint64_t Reader::U64() {
     return v;
 }
 
-uint32_t Reader::Count() {
+uint32_t Reader::Length() {
     uint32_t count = U32();
     if (Ok() && count > size - offset) {
         Fail("element count " + std::to_string(count) + " exceeds the frame");
+        return 0;
+    }
+    return count;
+}
+
+uint32_t Reader::Count() {
+    uint32_t count = Length();
+    if (Ok() && count > limits.maxCount) {
+        Fail("element count " + std::to_string(count) + " is over the limit of " + std::to_string(limits.maxCount));
         return 0;
     }
     return count;
@@ -75,7 +84,7 @@ void Reader::operator()(double &v) {
 }
 
 void Reader::operator()(std::string &v) {
-    uint32_t length = Count();
+    uint32_t length = Length();
     v.clear();
     if (!Ok())
         return;
@@ -101,6 +110,10 @@ void Reader::operator()(Value &v) {
     (*this)(tag);
     if (!Ok())
         return;
+    if (++values > limits.maxValues) {
+        Fail("more than " + std::to_string(limits.maxValues) + " values");
+        return;
+    }
     switch (static_cast<ValueType>(tag)) {
     case ValueType::Null:
         v = Value();
@@ -160,7 +173,7 @@ void Reader::operator()(Value &v) {
         return;
     }
     case ValueType::Array: {
-        if (depth >= maxDepth) {
+        if (depth >= limits.maxDepth) {
             Fail("arrays nested too deep");
             return;
         }

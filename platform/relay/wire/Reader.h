@@ -8,14 +8,25 @@
 
 namespace wire {
 
+// Bounds on what one message may hold, so a small frame cannot make the reader build a large structure.
+struct DecodeLimits {
+    // Elements of any one array, list or map.
+    uint32_t maxCount = UINT32_MAX;
+    // Arrays inside arrays.
+    int maxDepth = 8;
+    // Values in the whole message.
+    size_t maxValues = SIZE_MAX;
+};
+
 // Reads what Writer wrote from untrusted bytes. Every read is bounds-checked; the first failure
 // sets an error, after which reads yield defaults and Ok() stays false.
 class Reader {
 public:
-    // Arrays inside arrays deeper than this are refused, so a hostile frame cannot exhaust the stack.
-    static constexpr int maxDepth = 8;
+    // Arrays inside arrays deeper than this are refused by default, so a hostile frame cannot exhaust the stack.
+    static constexpr int maxDepth = DecodeLimits{}.maxDepth;
 
-    Reader(const uint8_t *data, size_t size) : data(data), size(size) {}
+    Reader(const uint8_t *data, size_t size, const DecodeLimits &limits = {})
+        : data(data), size(size), limits(limits) {}
 
     void operator()(bool &v);
     void operator()(uint8_t &v);
@@ -47,13 +58,17 @@ private:
     bool Need(size_t n);
     uint32_t U32();
     uint64_t U64();
-    // An element count, refused when the remaining bytes cannot hold that many elements.
+    // A byte length, refused when the remaining bytes cannot hold that many.
+    uint32_t Length();
+    // An element count: a length that is also within the limits.
     uint32_t Count();
 
     const uint8_t *data;
     size_t size;
     size_t offset = 0;
+    DecodeLimits limits;
     int depth = 0;
+    size_t values = 0;
     std::string error;
 };
 

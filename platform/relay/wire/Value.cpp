@@ -68,4 +68,27 @@ std::string ToString(const PropertyMap &props) {
     return text + "}";
 }
 
+size_t StoredBytes(const Value &value) {
+    size_t bytes = sizeof(Value);
+    if (const std::string *text = value.Get<std::string>())
+        bytes += text->size();
+    if (const Value::Array *items = value.Get<Value::Array>())
+        for (const Value &item : *items)
+            bytes += StoredBytes(item);
+    return bytes;
+}
+
+size_t StoredBytes(const std::string &key, const Value &value) {
+    // A map node: its links and colour beside the key and the value.
+    constexpr size_t node = 4 * sizeof(void *) + sizeof(std::string);
+    return node + key.size() + StoredBytes(value);
+}
+
+size_t StoredBytes(const PropertyMap &props) {
+    size_t bytes = 0;
+    for (const auto &[key, value] : props)
+        bytes += StoredBytes(key, value);
+    return bytes;
+}
+
 } // namespace wire

@@ -64,4 +64,11 @@ using PropertyMap = std::map<std::string, Value>;
 
 std::string ToString(const PropertyMap &props);
 
+// About the memory a stored value holds (its own size, its text and its elements), for servers that bound
+// what a client may make them keep.
+size_t StoredBytes(const Value &value);
+// The same for one map entry, key and node included.
+size_t StoredBytes(const std::string &key, const Value &value);
+size_t StoredBytes(const PropertyMap &props);
+
 } // namespace wire

@@ -1,0 +1,2 @@
+add_executable(bench_relay_hostile ${CMAKE_CURRENT_LIST_DIR}/bench_relay_hostile.cpp)
+target_link_libraries(bench_relay_hostile PRIVATE tanks_relay_server benchmark::benchmark)
