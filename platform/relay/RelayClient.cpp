@@ -233,7 +233,13 @@ void RelayClient::OnMessage(const wire::Welcome &m, double arrivedAt) {
 }
 
 void RelayClient::OnMessage(const wire::Error &m, double) {
-    Log::Warning("Relay: request refused: " + m.message);
+    // No open room to join is the normal way to a new room, not a problem.
+    bool noMatch = static_cast<wire::Request>(m.request) == wire::Request::JoinRandom &&
+                   m.code == static_cast<int32_t>(wire::ErrorCode::NoMatch);
+    if (noMatch)
+        Log::Info("Relay: no open room to join: " + m.message);
+    else
+        Log::Warning("Relay: request refused: " + m.message);
     if (static_cast<wire::Request>(m.request) == wire::Request::Hello) {
         // The relay turned the connection down (no valid session): it hangs up, as a failed connect.
         if (state != State::Connecting)
