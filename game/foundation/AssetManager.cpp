@@ -17,11 +17,23 @@ template <class T> bool InRange(const std::vector<T> &list, int index, const cha
 
 void AssetManager::Awake() {
     avatarSprites.clear();
-    ClaimPersistentInstance(instance, this);
+    if (!ClaimPersistentInstance(instance, this))
+        return;
+    // The menu's components look avatars up as they start, in the frame after the load; taking the pictures
+    // when the load ends comes before all of them.
+    sceneListener = SceneManager::AddSceneLoadedListener([self = Ref<AssetManager>(this)](const std::string &scene) {
+        if (self)
+            self->TakeMenuAvatars(scene);
+    });
 }
 
 void AssetManager::Update() {
-    if (!avatarSprites.empty() || SceneManager::ActiveSceneName() != "interface menu")
+    // A registry made while the menu is already open.
+    TakeMenuAvatars(SceneManager::ActiveSceneName());
+}
+
+void AssetManager::TakeMenuAvatars(const std::string &scene) {
+    if (!avatarSprites.empty() || scene != "interface menu")
         return;
     // The menu's screen switcher is the scene's one avatar holder.
     if (auto *menu = FindObjectOfType<ModulesDelegate>())
@@ -37,6 +49,8 @@ SpritePtr AssetManager::GetRegionSprite(int index) const {
 }
 
 void AssetManager::OnDestroy() {
+    if (sceneListener)
+        SceneManager::RemoveSceneLoadedListener(sceneListener);
     ReleaseInstance(instance, this);
 }
 

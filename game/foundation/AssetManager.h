@@ -46,7 +46,8 @@ public:
     TankType currentTankType = TankType::None;
     TankLevel currentTankLevel = TankLevel::None;
     std::string currentPen; // a pen template name; empty until one is chosen
-    // Copied from the main menu the first time it is active; empty before.
+    // Copied from the main menu's switcher as soon as the menu scene is built, before any of its
+    // components starts; empty before.
     std::vector<SpritePtr> avatarSprites;
     InvartoryOrifolWindow InvartoryOrifolWindowClass;
 
@@ -69,4 +70,9 @@ public:
 
     static TowerBaseType GetTowerIdByName(const std::string &itemNameID);
     static std::string GetTowerNameByID(int itemID);
+
+private:
+    // The menu's avatar pictures, once, when scene is the menu and it holds them.
+    void TakeMenuAvatars(const std::string &scene);
+    int sceneListener = 0;
 };

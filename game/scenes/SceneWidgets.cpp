@@ -62,7 +62,7 @@ void SceneWidgets::VideoOffer(GeneralMenu *switcher, Button *offer) {
         Log::Error("A video offer without the menu switcher stays as it is");
         return;
     }
-    if (!SpriteRegistry::Get("video spinner"))
+    if (!SpriteRegistry::Has("video spinner"))
         SpriteRegistry::Register({"video spinner", SpriteShape::Circle, {0, 0, 0, 0.55f}, 64, 64, 0, "..."});
     RectTransform *spinner = Box("spinner", offer->transform(), {0.5f, 0.5f}, {72, 72}, false);
     AddImage(spinner, "video spinner")->raycastTarget = false;

@@ -38,6 +38,7 @@ void RegisterShopSprites() {
     SpriteRegistry::Register({"arrow right", SpriteShape::Triangle, {0.9f, 0.9f, 0.9f, 1}, 64, 64, 0, ">"});
     SpriteRegistry::Register({"roulette", SpriteShape::Circle, {0.95f, 0.85f, 0.55f, 1}, 512, 512, 0, ""});
     SpriteRegistry::Register({"roulette star", SpriteShape::Diamond, {0.06f, 0.29f, 0.51f, 1}, 96, 96, 0, "!"});
+    SpriteRegistry::Register({"roulette pointer", SpriteShape::Triangle, {1, 0.3f, 0.2f, 1}, 64, 64, 0, ""});
 }
 
 // A panel with a backdrop "bg/paper" and a label "Text", hidden.
@@ -300,7 +301,7 @@ void Roulette(Transform *over) {
     RectTransform *pointer = W::Box("pointer", panel->transform(), {0.5f, 0.5f}, {70, 70});
     pointer->SetAnchoredPosition({0, 350});
     pointer->SetZRotation(180.0f);
-    W::AddImage(pointer, "mark up")->raycastTarget = false;
+    W::AddImage(pointer, "roulette pointer")->raycastTarget = false;
     RectTransform *spinning = W::Box("spinning", panel->transform(), {0.5f, 0.12f}, {400, 100});
     W::AddText(spinning, 48, "", TextAnchor::MiddleCenter, Color::white())->text = ". . .";
     Button *spin = W::MakeButton("spin BTN", panel->transform(), {0.5f, 0.12f}, {400, 120}, "button", "roulette_spin",

@@ -18,6 +18,7 @@
 #include "game/scenes/InterfaceMenuScene.h"
 #include "game/services/MobileNotificationManager.h"
 #include "notifications/LocalNotifications.h"
+#include "ui/SpriteRegistry.h"
 
 namespace {
 class TutorialStub : public Component {
@@ -50,13 +51,23 @@ TEST(BootScenario, NewDeviceGoesThroughTheTutorialToTheMenu) {
     Backend::SetClient(client);
 
     int tutorials = 0;
+    // The scenes and templates as the game registers them.
     RegisterFoundationScenes();
     RegisterAccountScenes();
+    RegisterBattleScenes();
+    RegisterBattleTemplates(Relay::Client());
+    int filling = SceneManager::AddSceneLoadedListener([](const std::string &) {
+        if (AssetManager::instance && AssetManager::instance->pens.empty())
+            FillBattleAssets(*AssetManager::instance);
+    });
     SceneManager::RegisterScene("tutorial", [&] {
         ++tutorials;
         GameObject::Create("Tutorial")->AddComponent<TutorialStub>();
     });
     InstallRelaySceneLoading(Relay::Client());
+    // As a fresh process: every picture is registered by the scenes that show it.
+    SpriteRegistry::Clear();
+    LogCapture log;
     Engine::Boot("loading");
     bool inMenu = Engine::RunUntil([] { return SceneManager::ActiveSceneName() == "interface menu"; }, 60.0f);
 
@@ -78,6 +89,11 @@ TEST(BootScenario, NewDeviceGoesThroughTheTutorialToTheMenu) {
     Engine::RunFrames(2);
     ASSERT_NE(AssetManager::instance, nullptr);
     EXPECT_FALSE(AssetManager::instance->avatarSprites.empty());
+    // The whole start, the menu's first seconds included, has nothing to complain of.
+    Engine::RunFor(3.0f);
+    for (const LogLine &line : log.Lines())
+        EXPECT_LT(line.level, LogLevel::Warning) << line.message;
+    SceneManager::RemoveSceneLoadedListener(filling);
 
     AccountHarness::RestoreGameState();
     Application::Reset();
