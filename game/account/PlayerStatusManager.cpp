@@ -330,6 +330,7 @@ void PlayerStatusManager::CheckPlayerNewLevel() {
             }
             self->Disarm();
             self->Overlay(false);
+            self->chainEnded = true;
             Log::Info("no new level");
         },
         [](const BackendError &) { Log::Info("Reading the variable 'newLevel' failed"); }, Guard());
@@ -403,6 +404,7 @@ void PlayerStatusManager::ApplyLevelReward() {
             self->RedrawStatistics();
             self->Disarm();
             self->Overlay(false);
+            self->chainEnded = true;
             self->Particles();
         },
         [](const BackendError &) { Log::Info("Error onApplyLevelReward"); }, Guard());

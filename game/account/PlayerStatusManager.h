@@ -41,6 +41,9 @@ public:
     void EffectParticle(int paper, int gold, int glue, int b1, int b2, int b3, int b4, int b5, int b6);
     // The next start of the application runs the offline tutorial again.
     void ResetTutorial();
+    // From the menu's opening until the chain has passed its last step (no level-up pending, or the level-up
+    // taken); the menu's other windows wait for it.
+    bool ChainRunning() const { return !chainEnded; }
 
     // Reads the amounts from a reward function's log: a name line ("glueReward", ...) followed by a line
     // with its amount. Gold only when asked; an unreadable amount is logged and leaves its field.
@@ -49,6 +52,7 @@ public:
 private:
     // The battle reward as the backend gave it, so that another roulette spin does not multiply twice.
     std::array<int, 8> battleBase{};
+    bool chainEnded = false;
     std::array<int *, 8> BattleAmounts(); // glue, paper, b1..b6
     void Overlay(bool shown);
     void Arm();

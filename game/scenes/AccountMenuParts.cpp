@@ -59,36 +59,72 @@ GameObject *Window(const std::string &name, Transform *parent) {
     return rt->gameObject();
 }
 
+// The news of a new client version: the version on the first line of its text and the news below it.
 void NewsPanel(Transform *over) {
+    using W = SceneWidgets;
     GameObject *panel = Window("newsPanel", over);
-    Label("Text", panel->transform(), {0.5f, 0.6f}, {900, 900}, 56);
+    W::AddImage(W::Box("panel", panel->transform(), {0.5f, 0.52f}, {960, 1060}), "panel");
+    W::AddText(W::Box("title", panel->transform(), {0.5f, 0.76f}, {880, 110}), 64, "news_title");
+    W::AddText(W::Box("Text", panel->transform(), {0.5f, 0.52f}, {860, 680}), 44, "", TextAnchor::UpperCenter);
     Ref<GameObject> shown(panel);
-    TextButton("apply BTN", panel->transform(), {0.5f, 0.2f}, "OK", [shown] {
+    W::MakeButton("apply BTN", panel->transform(), {0.5f, 0.295f}, {360, 120}, "button", "", "OK", [shown] {
         if (shown)
             shown->SetActive(false);
     });
 }
 
-// A reward window with one row per currency; `take` credits the reward and the window closes.
+// Where a reward window's parts lie, in fractions of the screen's height.
+struct RewardLayout {
+    const char *titleKey;
+    float panelY, panelHeight, titleY, amountsY, takeY;
+    int columns;
+    Vector2 cell;
+};
+const RewardLayout BattleReward{"reward_battle_title", 0.56f, 1160, 0.81f, 0.64f, 0.32f, 4, {215, 190}};
+const RewardLayout LevelReward{"reward_level_title", 0.5f, 1440, 0.835f, 0.6f, 0.215f, 5, {180, 180}};
+
+// A reward window: its panel and title, one entry per currency (its picture, the amount in "Text" and the
+// currency's name) of which the window shows the non-zero ones in centred rows, and the take button, which
+// credits the reward and closes the window. The level-up window also shows the level reached.
 RewardBattleMenu *RewardWindow(const std::string &name, Transform *over, bool newLevel, std::function<void()> take) {
+    using W = SceneWidgets;
+    const RewardLayout &layout = newLevel ? LevelReward : BattleReward;
+    W::RegisterCurrencyPictures();
     GameObject *window = Window(name, over);
+    Transform *root = window->transform();
+    W::AddImage(W::Box("panel", root, {0.5f, layout.panelY}, {960, layout.panelHeight}), "panel");
+    W::AddText(W::Box("title", root, {0.5f, layout.titleY}, {880, 110}), 64, layout.titleKey);
     RewardBattleMenu *menu = window->AddComponent<RewardBattleMenu>();
     menu->NewLevel = newLevel;
-    if (newLevel)
-        menu->header_level_text = Label("header level", window->transform(), {0.5f, 0.85f}, {600, 140}, 90);
+    if (newLevel) {
+        SpriteRegistry::Register({"level badge", SpriteShape::Circle, {0.98f, 0.78f, 0.25f, 1}, 200, 200, 0, ""});
+        W::AddImage(W::Box("level badge", root, {0.5f, 0.75f}, {200, 200}), "level badge")->raycastTarget = false;
+        W::AddText(W::Box("level caption", root, {0.5f, 0.774f}, {180, 40}), 28, "menu_level");
+        menu->header_level_text = W::AddText(W::Box("header level", root, {0.5f, 0.741f}, {180, 110}), 88);
+    }
     Ref<GameObject> *rows[] = {&menu->paperReward, &menu->goldReward, &menu->glueReward,
                                &menu->b1Reward,    &menu->b2Reward,   &menu->b3Reward,
                                &menu->b4Reward,    &menu->b5Reward,   &menu->b6Reward};
     const char *names[] = {"paper", "gold", "glue", "b1", "b2", "b3", "b4", "b5", "b6"};
+    const char *labels[] = {"currency_paper", "currency_gold", "currency_glue", "currency_B1", "currency_B2",
+                            "currency_B3",    "currency_B4",   "currency_B5",   "currency_B6"};
+    std::string pictures[] = {"price paper", "price gold", "price glue"};
+    ShownInRows *amounts = window->AddComponent<ShownInRows>();
+    amounts->columns = layout.columns;
+    amounts->cell = layout.cell;
+    amounts->centre = {0, (layout.amountsY - 0.5f) * 1920.0f};
     for (int i = 0; i < 9; ++i) {
-        RectTransform *row =
-            Element(names[i], window->transform(), {0.2f + 0.3f * (i % 3), 0.65f - 0.12f * (i / 3)}, {260, 120}, false);
-        row->gameObject()->AddComponent<Image>()->color = {1, 1, 1, 0.2f};
-        Label("Text", row->transform(), {0.5f, 0.5f}, {260, 120});
+        RectTransform *row = W::Box(names[i], root, {0.5f, 0.5f}, layout.cell - Vector2{10, 10}, false);
+        std::string picture = i < 3 ? pictures[i] : W::DrawingPicture(i - 3);
+        W::AddImage(W::Box("icon", row->transform(), {0.5f, 0.76f}, {88, 88}), picture)->raycastTarget = false;
+        W::AddText(W::Box("Text", row->transform(), {0.5f, 0.43f}, {layout.cell.x - 10, 56}), 48);
+        // Two lines of a long name.
+        W::AddText(W::Box("label", row->transform(), {0.5f, 0.12f}, {layout.cell.x - 10, 56}), 24, labels[i]);
         *rows[i] = row->gameObject();
+        amounts->items.emplace_back(row);
     }
     Ref<GameObject> shown(window);
-    TextButton("take BTN", window->transform(), {0.5f, 0.15f}, "OK", [shown, take] {
+    W::MakeButton("take BTN", root, {0.5f, layout.takeY}, {420, 130}, "button", "reward_take", "", [shown, take] {
         take();
         if (shown)
             shown->SetActive(false);
@@ -146,7 +182,8 @@ GameObject *PlayerCard(Transform *over, WindowsOverMenu *overMenu) {
 // The player's avatar in the header; a tap opens the profile screen on the avatar list.
 void HeaderAvatar(Transform *header, AttributesOfChanges *hub) {
     using W = SceneWidgets;
-    RectTransform *avatar = W::Box("avatar", header, {0.76f, 0.5f}, {100, 100});
+    // Beside the sound switch, clear of where the other screens have their back button.
+    RectTransform *avatar = W::Box("avatar", header, {0.8f, 0.5f}, {110, 110});
     Image *picture = W::AddImage(avatar, "");
     avatar->gameObject()->AddComponent<ChatAva>();
     // The switcher shows the chosen avatar in it at once, also before the profile is saved.
@@ -162,23 +199,35 @@ void HeaderAvatar(Transform *header, AttributesOfChanges *hub) {
     });
 }
 
+// The top of the main screen: the header (the player's name, the broken-gun warning, the avatar; the sound
+// switch joins it) and, under the title, the battle statistics with their captions.
 void ProfileHub(Transform *canvas) {
+    using W = SceneWidgets;
     AttributesOfChanges *hub = GameObject::Create("AttributesOfChanges")->AddComponent<AttributesOfChanges>();
-    Transform *header = Element("profile header", canvas, {0.5f, 0.95f}, {1080, 120})->transform();
-    hub->playerData_section.player_name.push_back(Label("player name", header, {0.3f, 0.5f}, {500, 100}));
-    hub->playerData_section.warningIcon = Element("warning icon", header, {0.9f, 0.5f}, {96, 96}, false)->gameObject();
-    hub->playerData_section.warningIcon->AddComponent<Image>()->color = {0.9f, 0.2f, 0.1f, 1};
+    SpriteRegistry::Register({"broken gun", SpriteShape::Circle, {0.9f, 0.2f, 0.1f, 1}, 96, 96, 0, "!"});
+    Transform *header = Element("profile header", canvas, {0.5f, 0.955f}, {1080, 140})->transform();
+    hub->playerData_section.player_name.push_back(W::AddText(W::Box("player name", header, {0.33f, 0.5f}, {620, 90}),
+                                                             44, "", TextAnchor::MiddleLeft, Color::white()));
+    hub->playerData_section.warningIcon = Element("warning icon", header, {0.69f, 0.5f}, {96, 96}, false)->gameObject();
+    hub->playerData_section.warningIcon->AddComponent<Image>()->SetSprite("broken gun");
     hub->playerData_section.createNamePlayer =
         Element("nickname", header, {0.6f, 0.5f}, {300, 90}, false)->gameObject()->AddComponent<InputField>();
     HeaderAvatar(header, hub);
     Statistic &stats = hub->statistic_section;
-    std::vector<Ref<Text>> *texts[] = {&stats.levels,   &stats.amount_damage, &stats.wins,          &stats.losses,
-                                       &stats.gunsMade, &stats.gunsSold,      &stats.upgradeProcess};
-    const char *names[] = {"level", "damage", "wins", "losses", "guns made", "guns sold", "upgrades"};
-    // Between the title and the player's name.
-    Transform *panel = Element("statistics", canvas, {0.5f, 0.815f}, {1080, 80})->transform();
-    for (int i = 0; i < 7; ++i)
-        texts[i]->push_back(Label(names[i], panel, {0.07f + 0.143f * i, 0.5f}, {150, 90}, 32));
+    // The level has its own line under them.
+    std::vector<Ref<Text>> *texts[] = {&stats.amount_damage, &stats.wins,     &stats.losses,
+                                       &stats.gunsMade,      &stats.gunsSold, &stats.upgradeProcess};
+    const char *names[] = {"damage", "wins", "losses", "guns made", "guns sold", "upgrades"};
+    const char *captions[] = {"stat_damage",       "profile_visible_0", "profile_visible_1",
+                              "profile_visible_3", "profile_visible_4", "profile_visible_2"};
+    Transform *panel = Element("statistics", canvas, {0.5f, 0.838f}, {1060, 110})->transform();
+    for (int i = 0; i < 6; ++i) {
+        RectTransform *column = W::Box(names[i], panel, {(static_cast<float>(i) + 0.5f) / 6.0f, 0.5f}, {170, 110});
+        W::AddText(W::Box("caption", column->transform(), {0.5f, 0.78f}, {170, 40}), 24, captions[i],
+                   TextAnchor::MiddleCenter, {0.75f, 0.8f, 0.9f, 1});
+        texts[i]->push_back(W::AddText(W::Box("Text", column->transform(), {0.5f, 0.3f}, {170, 60}), 40, "",
+                                       TextAnchor::MiddleCenter, Color::white()));
+    }
 }
 
 // The daily gift beside the player's name: its countdown and, when the gift is due, the button that opens the
@@ -197,7 +246,7 @@ void Gift(Transform *canvas, Transform *over) {
                                                   i == 0 ? Color{1, 0.8f, 0.2f, 1} : Color{0.75f, 0.35f, 0.85f, 1},
                                                   160, 160, 0, pictures[i]}));
 
-    GameObject *root = W::Box("gift", canvas, {0.13f, 0.74f}, {220, 220})->gameObject();
+    GameObject *root = W::Box("gift", canvas, {0.13f, 0.735f}, {220, 210})->gameObject();
     GiftDay *gift = root->AddComponent<GiftDay>();
     gift->giftClose = SpriteRegistry::Get("gift closed");
     gift->giftOpen = SpriteRegistry::Get("gift open");

@@ -32,9 +32,7 @@ void RegisterSprites() {
     SpriteRegistry::Register({"sound on", SpriteShape::Circle, {0.30f, 0.62f, 0.35f, 1}, 96, 96, 0, "))"});
     SpriteRegistry::Register({"sound off", SpriteShape::Circle, {0.55f, 0.55f, 0.60f, 1}, 96, 96, 0, "x"});
     SpriteRegistry::Register({"arrow", SpriteShape::Circle, {0.95f, 0.75f, 0.20f, 1}, 96, 96, 0, ""});
-    SpriteRegistry::Register({"price paper", SpriteShape::Rectangle, {0.96f, 0.94f, 0.88f, 1}, 48, 48, 0, "P"});
-    SpriteRegistry::Register({"price glue", SpriteShape::Circle, {0.55f, 0.80f, 0.95f, 1}, 48, 48, 0, "G"});
-    SpriteRegistry::Register({"price gold", SpriteShape::Circle, {0.95f, 0.75f, 0.20f, 1}, 48, 48, 0, "$"});
+    W::RegisterCurrencyPictures();
     SpriteRegistry::Register({"price video", SpriteShape::Triangle, Color::white(), 48, 48, 0, ">"});
     SpriteRegistry::Register({"item lock", SpriteShape::Circle, {0.2f, 0.2f, 0.25f, 0.9f}, 64, 64, 0, ""});
     SpriteRegistry::Register({"used mark", SpriteShape::Circle, {0.30f, 0.75f, 0.35f, 1}, 64, 64, 0, "V"});
@@ -80,7 +78,8 @@ void MainScreenButtons(GeneralMenu *general, EditMenu *edit, Transform *main) {
             label->fontSize = 34;
     }
 
-    RectTransform *sound = W::Box("sound BTN", main, {0.92f, 0.88f}, {110, 110});
+    // In the header's row, at its end.
+    RectTransform *sound = W::Box("sound BTN", main, {0.93f, 0.955f}, {100, 100});
     SettingsMenu *settings = sound->gameObject()->AddComponent<SettingsMenu>();
     Image *icon = W::AddImage(sound, "sound on");
     settings->m_icon_sound = icon;

@@ -250,9 +250,7 @@ GameObject *ConfirmWindow(const std::string &name, Transform *over, EditMenu *ed
 }
 
 void BuildWindows(Transform *over, EditMenu *edit) {
-    SpriteRegistry::Register({"price glue", SpriteShape::Circle, {0.6f, 0.85f, 0.95f, 1}, 64, 64, 0, "G"});
-    SpriteRegistry::Register({"price paper", SpriteShape::Rectangle, {0.95f, 0.95f, 0.9f, 1}, 64, 64, 0, "P"});
-    SpriteRegistry::Register({"price gold", SpriteShape::Circle, {1, 0.8f, 0.2f, 1}, 64, 64, 0, "$"});
+    W::RegisterCurrencyPictures();
 
     Transform *sell = ConfirmWindow("verification gun sell", over, edit, false)->transform()->Find("shop APPLY");
     W::AddText(W::Box("Title", sell, {0.5f, 0.88f}, {820, 80}), 48, "market_sell_title");
@@ -282,7 +280,7 @@ void BuildCounters(Transform *canvas, Transform *editScreen) {
     std::vector<Ref<Text>> *lists[] = {&hub->paper_section.arrayPaperTextNow, &hub->glue_section.arrayGlueTextNow,
                                        &hub->gold_section.arrayGoldTextNow, &hub->drawing_section.AmountDrawingText};
     const char *names[] = {"paper", "glue", "gold", "drawings"};
-    SpriteRegistry::Register({"price drawing", SpriteShape::Rectangle, {0.45f, 0.65f, 0.95f, 1}, 64, 64, 0, "D"});
+    W::RegisterCurrencyPictures();
     const char *sprites[] = {"price paper", "price glue", "price gold", "price drawing"};
     for (int i = 0; i < 4; ++i)
         lists[i]->push_back(

@@ -30,8 +30,8 @@ struct TourStep {
 };
 const TourStep MenuTour[] = {{"tour play", {0.5f, 0.22f}, "Play"},
                              {"tour modes", {0.5f, 0.47f}, "Mode team"},
-                             {"tour profile", {0.5f, 0.95f}, "GeneralUI/profile header"},
-                             {"tour statistics", {0.5f, 0.815f}, "GeneralUI/statistics"},
+                             {"tour profile", {0.5f, 0.955f}, "GeneralUI/profile header"},
+                             {"tour statistics", {0.5f, 0.838f}, "GeneralUI/statistics"},
                              {"tour preview", {0.86f, 0.76f}, "GeneralUI/tank icon"},
                              {"tour garage", {0.625f, 0.1f}, "GeneralUI/menu buttons/guns BTN"},
                              {"tour shop", {0.125f, 0.1f}, "GeneralUI/menu buttons/shop BTN"}};
@@ -91,11 +91,12 @@ void TutorialWindows(AttributesOfChanges *hub, Transform *over) {
     W::MakeButton("close", window->transform(), {0.95f, 0.92f}, {80, 80}, "close", "", "",
                   W::Bind(hub, &AttributesOfChanges::BackTutorialMenu));
 
-    // Above the mode buttons, clear of every button; it only tells, and a touch on it reaches what lies beneath.
-    RectTransform *popup = Panel("tutorial popup", over, {0.5f, 0.635f}, {1000, 150});
+    // Over the tank's preview, between the level's line and the mode buttons, beside the daily gift and clear
+    // of every button; it only tells, and a touch on it reaches what lies beneath.
+    RectTransform *popup = Panel("tutorial popup", over, {0.61f, 0.643f}, {780, 140});
     popup->gameObject()->GetComponent<Image>()->raycastTarget = false;
     tutorial.m_poupap = popup->gameObject();
-    tutorial.m_text_poupap = W::AddText(W::Box("Text", popup->transform(), {0.5f, 0.5f}, {960, 140}), 38);
+    tutorial.m_text_poupap = W::AddText(W::Box("Text", popup->transform(), {0.5f, 0.5f}, {740, 124}), 38);
     // Popup numbers: 0 the repair step, 1-7 the menu tour, 8 the first battle, 9 the upgrade step, 10 and on
     // the upgrade tour.
     for (int i = 0; i < 10 + static_cast<int>(std::size(UpgradeTour)); ++i)

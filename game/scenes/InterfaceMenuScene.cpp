@@ -2,7 +2,12 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include <algorithm>
+#include <functional>
+
+#include "game/account/PlayerStatusManager.h"
 #include "game/battle/flow/NetworkManager.h"
+#include "game/foundation/QueuedWindow.h"
 #include "game/menus/AttributesOfChanges.h"
 #include "game/menus/EditMenu.h"
 #include "game/menus/GeneralMenu.h"
@@ -16,6 +21,8 @@
 #include "game/scenes/UpgradeMenuParts.h"
 #include "game/scenes/SocialMenuParts.h"
 #include "game/scenes/ShopMenuParts.h"
+#include "ui/AnimationClip.h"
+#include "ui/Animator.h"
 #include "ui/Button.h"
 #include "ui/EventSystem.h"
 #include "ui/Image.h"
@@ -27,13 +34,12 @@ using W = SceneWidgets;
 namespace {
 // What the battle entry shows of the player; the menu hub fills it when the menu opens.
 struct EntryTexts {
-    Text *name = nullptr;
     Text *level = nullptr;
     Button *teamBtn = nullptr, *dmBtn = nullptr;
     GameObject *teamLock = nullptr, *dmLock = nullptr;
 };
 
-// The drawn part of the menu: title, the player's name and level, the mode buttons with their level
+// The drawn part of the menu: title, the player's level, the mode buttons with their level
 // locks, the play button and the loading panel of the battle entry.
 EntryTexts BuildBattleEntry(Transform *canvas) {
     EntryTexts entry;
@@ -44,14 +50,13 @@ EntryTexts BuildBattleEntry(Transform *canvas) {
     SpriteRegistry::Register({"lock", SpriteShape::Circle, {0.2f, 0.2f, 0.25f, 0.9f}, 64, 64, 0, "L"});
 
     RectTransform *canvasRt = RectTransform::Of(canvas->gameObject());
-    W::AddText(W::Box("Title", canvas, {0.5f, 0.89f}, {1000, 140}), 96, "menu_title", TextAnchor::MiddleCenter,
+    W::AddText(W::Box("Title", canvas, {0.5f, 0.897f}, {760, 110}), 96, "menu_title", TextAnchor::MiddleCenter,
                Color::white());
-    entry.name = W::AddText(W::Box("PlayerName", canvas, {0.5f, 0.76f}, {620, 90}), 56, "", TextAnchor::MiddleCenter,
-                            Color::white());
-    RectTransform *level = W::Box("Level", canvas, {0.5f, 0.70f}, {600, 70});
-    W::AddText(W::Box("Caption", level->transform(), {0.25f, 0.5f}, {280, 70}), 44, "menu_level",
+    // Between the daily gift and the tank's icon, over the tank's preview.
+    RectTransform *level = W::Box("Level", canvas, {0.5f, 0.748f}, {520, 80});
+    W::AddText(W::Box("Caption", level->transform(), {0.3f, 0.5f}, {300, 80}), 52, "menu_level",
                TextAnchor::MiddleRight, Color::white());
-    entry.level = W::AddText(W::Box("Value", level->transform(), {0.75f, 0.5f}, {260, 70}), 44, "",
+    entry.level = W::AddText(W::Box("Value", level->transform(), {0.8f, 0.5f}, {200, 80}), 52, "",
                              TextAnchor::MiddleLeft, Color::white());
 
     auto *network = canvasRt->gameObject()->AddComponent<NetworkManager>();
@@ -129,6 +134,66 @@ void MainScreenParts(Transform *canvas, GeneralMenu *general) {
     }
 }
 
+// The menu's windows in the order in which they meet the player, bottom to top: the tutorial's (it points at
+// the menu, and waits while any other window is up), the rate prompt, the windows a press opens, the opening
+// chain's news and rewards (they wait for nothing and come first), then the wait and no-connection overlays.
+// The tutorial and the rate prompt also wait until the opening chain has ended.
+void ArrangeWindows(Transform *over) {
+    AttributesOfChanges *hub = FindObjectOfType<AttributesOfChanges>();
+    PlayerStatusManager *status = FindObjectOfType<PlayerStatusManager>(true);
+    if (!hub || !status) {
+        Log::Error("The menu's windows have no hub or opening chain to be ordered by");
+        return;
+    }
+    const TutorialMenu &t = hub->TutorialMenu_section;
+    std::vector<Ref<GameObject>> tutorial = {t.m_bg_tutorial_menu};
+    tutorial.insert(tutorial.end(), t.m_bg.begin(), t.m_bg.end());
+    tutorial.insert(tutorial.end(), t.m_bg_upgrade.begin(), t.m_bg_upgrade.end());
+    for (const Ref<GameObject> &window : {t.m_TutorialWindowNotifiication, t.m_poupap, t.start_game_battle,
+                                          hub->m_poupap_grac_window})
+        tutorial.push_back(window);
+    std::vector<Ref<GameObject>> chain = {status->rewardMenuBattle, status->rewardMenuLevel};
+    if (Transform *news = over->Find("newsPanel"))
+        chain.insert(chain.begin(), Ref<GameObject>(news->gameObject()));
+    auto listed = [](const std::vector<Ref<GameObject>> &list, GameObject *go) {
+        return std::any_of(list.begin(), list.end(), [go](const Ref<GameObject> &w) { return w.get() == go; });
+    };
+    std::vector<Ref<GameObject>> pressed;
+    for (int i = 0; i < over->childCount(); ++i) {
+        GameObject *go = over->GetChild(i)->gameObject();
+        if (!listed(tutorial, go) && !listed(chain, go) && go != hub->windowRateAs.get() && go->name != "blank" &&
+            go->name != "blank at boot")
+            pressed.emplace_back(go);
+    }
+
+    std::function<bool()> chainRuns = [chainRef = Ref<PlayerStatusManager>(status)] {
+        return chainRef && chainRef->ChainRunning();
+    };
+    auto queue = [&](const Ref<GameObject> &window, std::vector<Ref<GameObject>> ahead) {
+        if (!window)
+            return;
+        QueuedWindow *queued = window->AddComponent<QueuedWindow>();
+        queued->ahead = std::move(ahead);
+        queued->holdWhile = chainRuns;
+    };
+    std::vector<Ref<GameObject>> beforeRate = pressed;
+    beforeRate.insert(beforeRate.end(), chain.begin(), chain.end());
+    std::vector<Ref<GameObject>> beforeTutorial = beforeRate;
+    beforeTutorial.push_back(hub->windowRateAs);
+    queue(hub->windowRateAs, beforeRate);
+    for (const Ref<GameObject> &window : tutorial)
+        queue(window, beforeTutorial);
+
+    if (hub->windowRateAs)
+        hub->windowRateAs->transform()->SetAsFirstSibling();
+    for (auto it = tutorial.rbegin(); it != tutorial.rend(); ++it)
+        if (*it)
+            (*it)->transform()->SetAsFirstSibling();
+    for (const Ref<GameObject> &window : chain)
+        if (window)
+            window->transform()->SetAsLastSibling();
+}
+
 // The wait overlay dims the menu and takes every touch while it is up; it draws over the menu's windows and
 // under the no-connection overlay only.
 void WaitOverlay(GameObject *blank, Transform *over) {
@@ -139,6 +204,15 @@ void WaitOverlay(GameObject *blank, Transform *over) {
     if (!blank->GetComponent<Image>())
         W::AddImage(rt, "", {0, 0, 0, 0.45f});
     blank->GetComponent<Image>()->raycastTarget = true;
+    // A turning mark says the menu is waiting for the server; it lies below the overlay's warning line.
+    if (!blank->transform()->Find("spinner")) {
+        SpriteRegistry::Register({"wait spinner", SpriteShape::Triangle, {1, 1, 1, 0.8f}, 96, 96, 0, ""});
+        RectTransform *spinner = W::Box("spinner", blank->transform(), {0.5f, 0.36f}, {90, 90});
+        W::AddImage(spinner, "wait spinner")->raycastTarget = false;
+        Animator *turn = spinner->gameObject()->AddComponent<Animator>();
+        turn->unscaledTime = true;
+        turn->AddState(AnimationClip("turn", 1.0f, true).ZRotation("", {{0.0f, 0.0f}, {1.0f, -360.0f}}));
+    }
     blank->transform()->SetAsLastSibling();
     if (Transform *noConnection = over->Find("blank at boot"))
         noConnection->SetAsLastSibling();
@@ -174,7 +248,6 @@ void BuildInterfaceMenu() {
     BuildShopMenuParts(canvas->transform(), over->transform());
     if (AttributesOfChanges *hub = FindObjectOfType<AttributesOfChanges>()) {
         hub->pricsBasaGun_section = basePrices;
-        hub->playerData_section.player_name.emplace_back(entry.name);
         Statistic &stats = hub->statistic_section;
         stats.levels.emplace_back(entry.level);
         stats.teamBtn = entry.teamBtn;
@@ -183,6 +256,7 @@ void BuildInterfaceMenu() {
     }
     MainScreenParts(canvas->transform(), general);
     BuildHubTutorialTargets(canvas->transform(), over->transform());
+    ArrangeWindows(over->transform());
     WaitOverlay(blank, over->transform());
     // The overlays (wait, messages, no connection) draw over everything else on the canvas.
     over->transform()->SetAsLastSibling();

@@ -1,5 +1,7 @@
 #include "game/scenes/SceneWidgets.h"
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "game/foundation/LocalizedText.h"
 #include "game/menus/GeneralMenu.h"
@@ -7,6 +9,7 @@
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/RectTransform.h"
+#include "ui/Text.h"
 
 RectTransform *SceneWidgets::Box(const std::string &name, Transform *parent, Vector2 anchor, Vector2 size,
                                  bool active) {
@@ -38,6 +41,10 @@ Text *SceneWidgets::AddText(RectTransform *rt, int size, const std::string &key,
     text->alignment = alignment;
     text->color = color;
     text->raycastTarget = false;
+    // Whatever it comes to say (a 16-character device id, a long translation) stays inside its box.
+    text->resizeTextForBestFit = true;
+    text->resizeTextMaxSize = size;
+    text->resizeTextMinSize = std::max(10, size / 2);
     if (!key.empty())
         rt->gameObject()->AddComponent<LocalizedText>()->key = key;
     return text;
@@ -55,6 +62,47 @@ Button *SceneWidgets::MakeButton(const std::string &name, Transform *parent, Vec
     if (key.empty())
         label->text = caption;
     return button;
+}
+
+void SceneWidgets::RegisterCurrencyPictures() {
+    if (SpriteRegistry::Has("drawing B6"))
+        return;
+    SpriteRegistry::Register({"price paper", SpriteShape::Rectangle, {0.80f, 0.78f, 0.70f, 1}, 64, 64, 8, "P"});
+    SpriteRegistry::Register({"price glue", SpriteShape::Circle, {0.55f, 0.80f, 0.95f, 1}, 64, 64, 0, "G"});
+    SpriteRegistry::Register({"price gold", SpriteShape::Circle, {0.95f, 0.75f, 0.20f, 1}, 64, 64, 0, "$"});
+    SpriteRegistry::Register({"price drawing", SpriteShape::Rectangle, {0.45f, 0.65f, 0.95f, 1}, 64, 64, 8, "D"});
+    const Color kinds[] = {{0.85f, 0.85f, 0.80f, 1}, {0.65f, 0.55f, 0.35f, 1}, {0.90f, 0.30f, 0.35f, 1},
+                           {0.35f, 0.60f, 0.95f, 1}, {0.45f, 0.65f, 0.30f, 1}, {0.95f, 0.55f, 0.20f, 1}};
+    for (int k = 0; k < 6; ++k) {
+        std::string code(1, 'B');
+        code += std::to_string(k + 1);
+        SpriteRegistry::Register({DrawingPicture(k), SpriteShape::Rectangle, kinds[k], 96, 96, 8, code});
+    }
+}
+
+std::string SceneWidgets::DrawingPicture(int kind) {
+    // Appended, not concatenated with a literal: GCC 12 warns falsely on the latter in Release.
+    std::string name = "drawing B";
+    name += std::to_string(kind + 1);
+    return name;
+}
+
+void ShownInRows::Place() {
+    std::vector<RectTransform *> shown;
+    for (const Ref<RectTransform> &item : items)
+        if (item && item->gameObject()->activeSelf())
+            shown.push_back(item.get());
+    if (shown.empty() || columns <= 0)
+        return;
+    int count = static_cast<int>(shown.size());
+    int rows = (count + columns - 1) / columns;
+    for (int i = 0; i < count; ++i) {
+        int row = i / columns;
+        int inRow = row < rows - 1 ? columns : count - row * columns;
+        float x = (static_cast<float>(i % columns) - 0.5f * static_cast<float>(inRow - 1)) * cell.x;
+        float y = (0.5f * static_cast<float>(rows - 1) - static_cast<float>(row)) * cell.y;
+        shown[static_cast<size_t>(i)]->SetAnchoredPosition(centre + Vector2{x, y});
+    }
 }
 
 void SceneWidgets::VideoOffer(GeneralMenu *switcher, Button *offer) {

@@ -2,7 +2,10 @@
 #include <functional>
 #include <string>
 
+#include <vector>
+
 #include "engine/Color.h"
+#include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Vector2.h"
 #include "ui/Text.h"
@@ -24,13 +27,20 @@ public:
     // An element filling its parent.
     static RectTransform *Fill(const std::string &name, Transform *parent, bool active = true);
     static Image *AddImage(RectTransform *rt, const std::string &sprite, Color color = Color::white());
-    // A text that does not catch touches; key, when set, localises it.
+    // A text that does not catch touches and shrinks, down to half its size, to stay inside its box; key, when
+    // set, localises it.
     static Text *AddText(RectTransform *rt, int size, const std::string &key = "",
                          TextAnchor alignment = TextAnchor::MiddleCenter, Color color = Ink);
     // A button with a label (a localisation key, or a fixed caption when key is empty).
     static Button *MakeButton(const std::string &name, Transform *parent, Vector2 anchor, Vector2 size,
                               const std::string &sprite, const std::string &key, const std::string &caption,
                               std::function<void()> action);
+
+    // The pictures of the nine currencies, by currency slot order (drawings B1 to B6, glue, gold, paper):
+    // "price paper", "price glue", "price gold" and "drawing B1" to "drawing B6", and "price drawing" for all
+    // drawings together. Registered on the first call.
+    static void RegisterCurrencyPictures();
+    static std::string DrawingPicture(int kind);
 
     // Registers a rewarded-video offer with the switcher, which keeps it disabled, under a spinner, while no
     // video is loaded.
@@ -44,4 +54,19 @@ public:
                 (t->*method)(args...);
         };
     }
+};
+
+// Lays the shown ones of its items out in rows, in list order, each row centred and the rows centred on
+// `centre` (an anchored position in the items' parent, whose middle the items are anchored to): a list whose
+// entries come and go keeps no gaps.
+class ShownInRows : public Component {
+public:
+    std::vector<Ref<RectTransform>> items;
+    int columns = 3;
+    Vector2 cell{300, 200};
+    Vector2 centre{0, 0};
+
+    void OnEnable() override { Place(); }
+    void LateUpdate() override { Place(); }
+    void Place();
 };

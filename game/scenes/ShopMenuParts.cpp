@@ -244,16 +244,19 @@ void UnlockList(Transform *over) {
                                                                 128,
                                                                 16,
                                                                 std::to_string(i + 1)}));
-    unlocks.titileNewUpgrade = W::Box("new upgrade", window, {0.5f, 0.33f}, {800, 60}, false)->gameObject();
-    W::AddText(W::Fill("Text", unlocks.titileNewUpgrade->transform()), 40, "reward_newUnlocks",
-               TextAnchor::MiddleCenter, Color::white());
+    // On the window's panel, between the amounts and the take button; the entries a level shows in a centred row.
+    unlocks.titileNewUpgrade = W::Box("new upgrade", window, {0.5f, 0.465f}, {800, 60}, false)->gameObject();
+    W::AddText(W::Fill("Text", unlocks.titileNewUpgrade->transform()), 40, "reward_newUnlocks");
+    ShownInRows *row = window->gameObject()->AddComponent<ShownInRows>();
+    row->columns = static_cast<int>(RewardUpgrade::Entries);
+    row->cell = {220, 180};
+    row->centre = {0, (0.37f - 0.5f) * 1920.0f};
     for (size_t i = 0; i < RewardUpgrade::Entries; ++i) {
-        RectTransform *entry =
-            W::Box("unlock " + std::to_string(i), window, {0.14f + 0.24f * i, 0.24f}, {230, 150}, false);
+        RectTransform *entry = W::Box("unlock " + std::to_string(i), window, {0.5f, 0.5f}, {215, 170}, false);
+        row->items.emplace_back(entry);
         unlocks.prefabRewardUpgrade[i] = entry->gameObject();
-        unlocks.rewardImg[i] = W::AddImage(W::Box("icon", entry->transform(), {0.5f, 0.65f}, {90, 90}), "");
-        unlocks.iconText[i] = W::AddText(W::Box("Text", entry->transform(), {0.5f, 0.15f}, {230, 50}), 26, "",
-                                         TextAnchor::MiddleCenter, Color::white());
+        unlocks.rewardImg[i] = W::AddImage(W::Box("icon", entry->transform(), {0.5f, 0.64f}, {100, 100}), "");
+        unlocks.iconText[i] = W::AddText(W::Box("Text", entry->transform(), {0.5f, 0.12f}, {215, 50}), 26);
     }
 }
 
@@ -265,7 +268,8 @@ void Roulette(Transform *over) {
         return;
     }
     RewardetMenu *roulette = window->gameObject()->AddComponent<RewardetMenu>();
-    RectTransform *plain = W::Box("reward plain", window, {0.5f, 0.3f}, {900, 140});
+    // On the window's panel, between the amounts and the take button.
+    RectTransform *plain = W::Box("reward plain", window, {0.5f, 0.43f}, {900, 140});
     Button *offer = W::MakeButton("x4 BTN", plain->transform(), {0.5f, 0.5f}, {520, 120}, "button red",
                                   "roulette_offer", "", W::Bind(roulette, &RewardetMenu::RequestAdsApply));
     W::VideoOffer(FindObjectOfType<GeneralMenu>(), offer);

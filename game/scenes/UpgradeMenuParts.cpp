@@ -66,10 +66,9 @@ void Header(Transform *panel, GunUpgrade *facade) {
     HeaderAnimator(draft->gameObject());
     data.draftText = W::AddText(W::Box("draft count", header->transform(), {0.92f, 0.5f}, {120, 100}), 48);
     data.draftIcon.push_back(nullptr);
-    for (int i = 1; i <= 6; ++i)
-        data.draftIcon.push_back(
-            SpriteRegistry::Register({"drawing B" + std::to_string(i), SpriteShape::Rectangle, KindColors[i - 1], 96,
-                                      96, 0, std::string("B") + std::to_string(i)}));
+    W::RegisterCurrencyPictures();
+    for (int k = 0; k < 6; ++k)
+        data.draftIcon.push_back(SpriteRegistry::Get(W::DrawingPicture(k)));
 }
 
 upgrade_gun_item *Node(Transform *tree, GunUpgrade *facade, const NodeSprites &sprites, int row, int branch,
@@ -210,7 +209,9 @@ void Collection(Transform *edit, Transform *over, GameObject *menuObject) {
                TextAnchor::MiddleCenter, Color::white());
     for (int kind = 0; kind < 6; ++kind)
         for (int branch = 1; branch <= 3; ++branch) {
-            std::string name = std::string(KindLetters[kind]) + std::to_string(branch);
+            // Appended, not concatenated: GCC 12 warns falsely on a string built from a literal in Release.
+            std::string name = KindLetters[kind];
+            name += std::to_string(branch);
             RectTransform *entry = W::Box(
                 "entry " + name, panel->transform(),
                 {0.25f + 0.25f * static_cast<float>(branch - 1), 0.8f - 0.12f * static_cast<float>(kind)}, {200, 200});
@@ -220,7 +221,7 @@ void Collection(Transform *edit, Transform *over, GameObject *menuObject) {
             RectTransform *missing = W::Box("missing", entry->transform(), {0.5f, 0.5f}, {200, 200});
             W::AddImage(missing, "panel", {1, 1, 1, 0.25f})->raycastTarget = false;
             W::AddText(W::Fill("Text", missing->transform()), 60, "", TextAnchor::MiddleCenter, Color::white())->text =
-                "?";
+                std::string(1, '?');
             collection->m_guns.emplace_back(picture);
         }
     Ref<GameObject> shownPanel(panel->gameObject());
