@@ -21,9 +21,11 @@ struct BackendError;
 class EditMenu : public Component {
 public:
     static inline EditMenu *instance = nullptr;
-    // The notification window's panels: 0 speed-up, 2 base gun, 4 not enough currency, 5 a failed request,
-    // 6 research in order only, 7 a refusal of the server with its reason.
+    // The notification window's panels: 0 done (what opens when a request went through with the window
+    // closed), 1 the speed-up of a research or an upgrade, 2 base gun, 4 not enough currency, 5 a failed
+    // request, 6 research in order only, 7 a refusal of the server with its reason.
     static constexpr int MessagePanels = 8;
+    static constexpr int SpeedUpPanel = 1;
     static constexpr int RefusalPanel = 7;
 
     Ref<AttributesOfChanges> AttributesOfChangesCS;

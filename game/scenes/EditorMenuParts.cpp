@@ -266,7 +266,7 @@ void EditScreen(GeneralMenu *general, EditMenu *edit, Transform *over) {
     Ref<EditMenu> editRef(edit);
     Ref<GeneralMenu> generalRef(general);
     Button *back =
-        W::MakeButton("backFooterBtn", screen, {0.12f, 0.05f}, {200, 110}, "close", "", "<", [editRef, generalRef] {
+        W::BackButton("backFooterBtn", screen, {0.1f, 0.05f}, [editRef, generalRef] {
             if (!editRef)
                 return;
             if ((editRef->EditPencilUI && editRef->EditPencilUI->activeSelf()) ||

@@ -25,8 +25,9 @@
 using W = SceneWidgets;
 
 namespace {
-constexpr float CellSize = 300.0f;
-constexpr float CellGap = 16.0f;
+constexpr float CellWidth = 330.0f;
+constexpr float CellHeight = 300.0f;
+constexpr float CellGap = 14.0f;
 
 // Places the cells of the inventory grid by their sibling order, three to a row, so that a cell moved
 // to the end of its siblings shows last.
@@ -35,21 +36,27 @@ public:
     void LateUpdate() override {
         for (int i = 0; i < transform()->childCount(); ++i)
             if (RectTransform *cell = RectTransform::Of(transform()->GetChild(i)->gameObject()))
-                cell->SetAnchoredPosition({(static_cast<float>(i % 3) - 1.0f) * (CellSize + CellGap),
-                                           (1.0f - static_cast<float>(i / 3)) * (CellSize + CellGap)});
+                cell->SetAnchoredPosition({(static_cast<float>(i % 3) - 1.0f) * (CellWidth + CellGap),
+                                           (1.0f - static_cast<float>(i / 3)) * (CellHeight + CellGap)});
     }
 };
 
 const Color KindColors[] = {{0.93f, 0.93f, 0.88f, 1}, {0.75f, 0.6f, 0.3f, 1}, {0.9f, 0.25f, 0.3f, 1},
                             {0.35f, 0.6f, 0.95f, 1},  {0.4f, 0.7f, 0.35f, 1}, {0.95f, 0.55f, 0.2f, 1}};
-const char *const VariantLabels[] = {"0", "1", "2", "3", "1+", "2+", "3+", "P"};
+const char *const KindLetters[] = {"P", "B", "L", "E", "G", "R"};
+// The kind's letter, then the first tower row's branch, "+" when fully upgraded, "*" for a premium gun.
+const char *const VariantLabels[] = {"", "1", "2", "3", "1+", "2+", "3+", "*"};
 
 SlotController::GunSprites GunSprites(int kind) {
     SlotController::GunSprites sprites;
     for (int i = 0; i < SlotController::GunPictures; ++i)
+    {
+        std::string label = KindLetters[kind];
+        label += VariantLabels[i];
         sprites.push_back(SpriteRegistry::Register({"gun " + std::to_string(kind) + " " + std::to_string(i),
                                                     SpriteShape::RoundedRectangle, KindColors[kind], 128, 128, 16,
-                                                    VariantLabels[i]}));
+                                                    label}));
+    }
     return sprites;
 }
 
@@ -81,17 +88,22 @@ Button *PlainButton(const std::string &name, Transform *parent, Vector2 anchor, 
     return button;
 }
 
-// A cell's action button: small, with a small caption.
+// A cell's action button: one of three along the cell's foot.
 Button *SmallButton(const std::string &name, Transform *parent, Vector2 anchor, const std::string &key,
                     std::function<void()> action) {
-    Button *button = W::MakeButton(name, parent, anchor, {96, 56}, "button", key, "", std::move(action));
-    if (Transform *label = button->transform()->Find("Text"))
-        label->gameObject()->GetComponent<Text>()->fontSize = 22;
+    Button *button = W::MakeButton(name, parent, anchor, {104, 66}, "button", key, "", std::move(action));
+    if (Transform *label = button->transform()->Find("Text")) {
+        Text *text = label->gameObject()->GetComponent<Text>();
+        text->fontSize = 28;
+        text->resizeTextForBestFit = true;
+        text->resizeTextMaxSize = 28;
+        text->resizeTextMinSize = 16;
+    }
     return button;
 }
 
 ItemInveroryCells *Cell(int index, Transform *grid, EditMenu *edit, GeneralMenu *general) {
-    RectTransform *root = W::Box("cell " + std::to_string(index), grid, {0.5f, 0.5f}, {CellSize, CellSize});
+    RectTransform *root = W::Box("cell " + std::to_string(index), grid, {0.5f, 0.5f}, {CellWidth, CellHeight});
     ItemInveroryCells *cell = root->gameObject()->AddComponent<ItemInveroryCells>();
     cell->indexCellsPosition = index;
     cell->EditMenuCS = edit;
@@ -103,19 +115,23 @@ ItemInveroryCells *Cell(int index, Transform *grid, EditMenu *edit, GeneralMenu 
     RectTransform *frame = W::Fill("frame", root->transform());
     W::AddImage(frame, "cell frame", {0.23922f, 0.44706f, 0.61961f, 1});
     cell->iconUI = frame->gameObject()->AddComponent<CanvasGroup>();
-    Transform *body = frame->transform();
-    cell->icon = W::AddImage(W::Box("icon", body, {0.5f, 0.62f}, {150, 150}), "cell normal");
+    // The frame's opacity marks the equipped gun: it holds the pictures, while the labels and buttons over it
+    // stay clear.
+    Transform *pictures = frame->transform();
+    Transform *body = root->transform();
+    cell->icon = W::AddImage(W::Box("icon", pictures, {0.5f, 0.6f}, {140, 140}), "cell normal");
     cell->icon->raycastTarget = false;
-    cell->textUsed = W::AddText(W::Box("used", body, {0.5f, 0.93f}, {300, 40}), 26, "market_gun_used",
-                                TextAnchor::MiddleCenter, Color::white())
+    // The top line: the equipped mark on the left, the durability on the right.
+    cell->textUsed = W::AddText(W::Box("used", body, {0.36f, 0.92f}, {210, 40}), 26, "market_gun_used",
+                                TextAnchor::MiddleLeft, {0.7f, 1.0f, 0.7f, 1})
                          ->gameObject();
     cell->textUsed->SetActive(false);
 
     cell->nameGun =
-        W::AddText(W::Box("name", body, {0.5f, 0.3f}, {300, 40}), 28, "", TextAnchor::MiddleCenter, Color::white());
-    cell->Durability = W::AddText(W::Box("durability", body, {0.85f, 0.93f}, {90, 36}), 24, "", TextAnchor::MiddleRight,
+        W::AddText(W::Box("name", body, {0.5f, 0.3f}, {310, 44}), 30, "", TextAnchor::MiddleCenter, Color::white());
+    cell->Durability = W::AddText(W::Box("durability", body, {0.86f, 0.92f}, {90, 40}), 28, "", TextAnchor::MiddleRight,
                                   Color::white());
-    RectTransform *minis = W::Box("mini icons", body, {0.12f, 0.6f}, {48, 200});
+    RectTransform *minis = W::Box("mini icons", pictures, {0.1f, 0.6f}, {48, 200});
     for (int i = 0; i < 4; ++i) {
         Image *mini =
             W::AddImage(W::Box("mini " + std::to_string(i), minis->transform(), {0.5f, 0.85f - 0.23f * i}, {40, 40}),
@@ -294,8 +310,8 @@ void BuildCounters(Transform *canvas, Transform *editScreen) {
     for (int k = 0; k < 6; ++k) {
         RectTransform *item =
             W::Box(std::string("B") + std::to_string(k + 1), drawings->transform(), {(k + 0.5f) / 6.0f, 0.5f}, {170, 90});
-        W::AddImage(W::Box("icon", item->transform(), {0.25f, 0.5f}, {64, 64}), "gun " + std::to_string(k) + " 0");
-        kinds[k]->push_back(W::AddText(W::Box("Text", item->transform(), {0.7f, 0.5f}, {100, 80}), 36, "",
+        W::AddImage(W::Box("icon", item->transform(), {0.3f, 0.5f}, {70, 70}), W::DrawingPicture(k));
+        kinds[k]->push_back(W::AddText(W::Box("Text", item->transform(), {0.78f, 0.5f}, {80, 80}), 36, "",
                                        TextAnchor::MiddleLeft, Color::white()));
     }
 }
@@ -310,8 +326,7 @@ void BuildMarket(Transform *marketScreen, GeneralMenu *general) {
     W::AddImage(bg, "", {0.10f, 0.13f, 0.20f, 1});
     W::AddText(W::Box("title", bg->transform(), {0.5f, 0.93f}, {700, 110}), 72, "market_title",
                TextAnchor::MiddleCenter, Color::white());
-    W::MakeButton("back BTN", bg->transform(), {0.1f, 0.93f}, {160, 110}, "close", "", "",
-                  W::Bind(general, &GeneralMenu::StateMarketUI, false));
+    W::BackButton("back BTN", bg->transform(), {0.1f, 0.93f}, W::Bind(general, &GeneralMenu::StateMarketUI, false));
 
     RectTransform *offers = W::Box("MarketGrid", marketScreen, {0.5f, 0.5f}, {1040, 1300});
     RectTransform *choice = W::Box("ChoseItem", marketScreen, {0.5f, 0.5f}, {1040, 1300}, false);

@@ -93,18 +93,18 @@ EntryTexts BuildBattleEntry(Transform *canvas) {
 }
 
 // The notification window of the menus: a dimmed backdrop that takes the touches beneath and one message panel
-// at a time. Panels 0 (speed-up) and 2 (base gun) get their contents from the research and upgrade parts; the
+// at a time. Panels 1 (speed-up) and 2 (base gun) get their contents from the research and upgrade parts; the
 // others say their message and close with their button.
 void NotificationWindow(EditMenu *edit, Transform *over) {
     RectTransform *window = W::Fill("WinNotif", over, false);
     W::AddImage(window, "", {0, 0, 0, 0.6f});
     edit->WinNotif = window->gameObject();
-    const char *texts[EditMenu::MessagePanels] = {"", "", "", "", "no_many",
-                                                  "problem_inet", "research_only_next", ""};
+    const char *texts[EditMenu::MessagePanels] = {"notice_done", "",           "", "",
+                                                  "no_many",     "problem_inet", "research_only_next", ""};
     for (int i = 0; i < EditMenu::MessagePanels; ++i) {
-        bool big = i == 0 || i == 2;
+        bool big = i == EditMenu::SpeedUpPanel || i == 2;
         RectTransform *panel = W::Box("message " + std::to_string(i), window->transform(), {0.5f, 0.5f},
-                                      big ? Vector2{1000, 1100} : Vector2{900, 560}, false);
+                                      big ? Vector2{1000, 1000} : Vector2{900, 560}, false);
         W::AddImage(panel, "panel");
         edit->chieldWin.push_back(panel->gameObject());
         if (big)

@@ -105,6 +105,27 @@ void ShownInRows::Place() {
     }
 }
 
+Button *SceneWidgets::BackButton(const std::string &name, Transform *parent, Vector2 anchor,
+                                 std::function<void()> action) {
+    if (!SpriteRegistry::Has("back"))
+        SpriteRegistry::Register({"back", SpriteShape::RoundedRectangle, {0.55f, 0.57f, 0.63f, 1}, 160, 110, 28, "<"});
+    return MakeButton(name, parent, anchor, {160, 110}, "back", "", "", std::move(action));
+}
+
+Text *SceneWidgets::SpeedUpPage(Transform *page, const std::string &titleKey, GeneralMenu *switcher,
+                                std::function<void()> gold, std::function<void()> video) {
+    RegisterCurrencyPictures();
+    AddText(Box("title", page, {0.5f, 0.86f}, {900, 110}), 60, titleKey);
+    AddText(Box("caption", page, {0.5f, 0.72f}, {900, 80}), 40, "speed_up_caption");
+    RectTransform *price = Box("price", page, {0.5f, 0.6f}, {400, 110});
+    AddImage(Box("icon", price->transform(), {0.2f, 0.5f}, {90, 90}), "price gold")->raycastTarget = false;
+    Text *text = AddText(Box("price time", page, {0.56f, 0.6f}, {220, 110}), 72, "", TextAnchor::MiddleLeft);
+    MakeButton("gold BTN", page, {0.28f, 0.4f}, {400, 130}, "button", "research_speed_gold", "", std::move(gold));
+    VideoOffer(switcher, MakeButton("ads BTN", page, {0.72f, 0.4f}, {400, 130}, "button red", "research_speed_video",
+                                    "", std::move(video)));
+    return text;
+}
+
 void SceneWidgets::VideoOffer(GeneralMenu *switcher, Button *offer) {
     if (!switcher || !offer) {
         Log::Error("A video offer without the menu switcher stays as it is");

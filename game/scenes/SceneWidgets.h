@@ -42,6 +42,15 @@ public:
     static void RegisterCurrencyPictures();
     static std::string DrawingPicture(int kind);
 
+    // The way back from a screen: the same look on every screen.
+    static Button *BackButton(const std::string &name, Transform *parent, Vector2 anchor, std::function<void()> action);
+
+    // Fills a page of the speed-up popup: its title, the gold price of what is left (the returned text) beside
+    // the gold picture, and the two ways to finish it, for gold or by a video (an offer registered with the
+    // switcher).
+    static Text *SpeedUpPage(Transform *page, const std::string &titleKey, GeneralMenu *switcher,
+                             std::function<void()> gold, std::function<void()> video);
+
     // Registers a rewarded-video offer with the switcher, which keeps it disabled, under a spinner, while no
     // video is loaded.
     static void VideoOffer(GeneralMenu *switcher, Button *offer);

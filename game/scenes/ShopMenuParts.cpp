@@ -26,9 +26,10 @@ using W = SceneWidgets;
 
 namespace {
 constexpr int GoldPacks = 5;
-constexpr float OfferWidth = 320.0f;
+constexpr float OfferWidth = 300.0f;
 
 void RegisterShopSprites() {
+    W::RegisterCurrencyPictures();
     SpriteRegistry::Register(
         {"shop paper", SpriteShape::RoundedRectangle, {0.93f, 0.91f, 0.85f, 1}, 128, 128, 16, "P"});
     SpriteRegistry::Register({"shop glue", SpriteShape::RoundedRectangle, {0.55f, 0.80f, 0.95f, 1}, 128, 128, 16, "G"});
@@ -54,7 +55,7 @@ GameObject *InfoPanel(const std::string &name, Transform *parent) {
 // Arrow buttons with a "click" state, pressing the pager.
 Animator *Arrow(const std::string &name, Transform *row, float x, const std::string &sprite,
                 std::function<void()> press) {
-    Button *button = W::MakeButton(name, row, {x, 0.5f}, {90, 120}, sprite, "", "", std::move(press));
+    Button *button = W::MakeButton(name, row, {x, 0.5f}, {66, 110}, sprite, "", "", std::move(press));
     Animator *animator = button->gameObject()->AddComponent<Animator>();
     AnimationClip click;
     click.name = "click";
@@ -75,10 +76,11 @@ scrollItemShop *PagedRow(const std::string &name, Transform *screen, float y, in
     pager->speed = 10.0f;
     pager->quantity_item = items;
     pager->visible_item = 3;
+    // Outside the viewport, so they cover no offer.
     pager->btnL =
-        Arrow("left BTN", row->transform(), 0.03f, "arrow left", W::Bind(pager, &scrollItemShop::Button_Left));
+        Arrow("left BTN", row->transform(), 0.02f, "arrow left", W::Bind(pager, &scrollItemShop::Button_Left));
     pager->btnR =
-        Arrow("right BTN", row->transform(), 0.97f, "arrow right", W::Bind(pager, &scrollItemShop::Button_Right));
+        Arrow("right BTN", row->transform(), 0.98f, "arrow right", W::Bind(pager, &scrollItemShop::Button_Right));
     return pager;
 }
 
@@ -110,7 +112,7 @@ void PaperGlueOffers(Transform *screen, ShopMenu *confirm) {
         item->titleText = W::AddText(W::Box("title", box->transform(), {0.5f, 0.42f}, {280, 50}), 36);
         if (offers[i].type == PaperGlueShopType::PaperGluePack)
             item->titleTextAdd = W::AddText(W::Box("title add", box->transform(), {0.5f, 0.3f}, {280, 40}), 30);
-        Button *buy = W::MakeButton("buy BTN", box->transform(), {0.5f, 0.12f}, {260, 70}, "button", "", "",
+        Button *buy = W::MakeButton("buy BTN", box->transform(), {0.5f, 0.12f}, {250, 70}, "button", "", "",
                                     [item = Ref<PaperGlueShopItem>(item), confirm = Ref<ShopMenu>(confirm),
                                      name = std::string(offers[i].name)] {
                                         if (item)
@@ -118,7 +120,11 @@ void PaperGlueOffers(Transform *screen, ShopMenu *confirm) {
                                         if (confirm)
                                             confirm->StateShopApply(true);
                                     });
-        item->priceText = buy->transform()->Find("Text")->gameObject()->GetComponent<Text>();
+        // The price is in gold: the gold picture before it.
+        W::AddImage(W::Box("gold", buy->transform(), {0.22f, 0.5f}, {50, 50}), "price gold")->raycastTarget = false;
+        RectTransform *price = RectTransform::Of(buy->transform()->Find("Text")->gameObject());
+        price->SetAnchors({0.35f, 0}, {1, 1});
+        item->priceText = price->gameObject()->GetComponent<Text>();
     }
 }
 
@@ -132,7 +138,7 @@ void GoldOffers(Transform *screen, InAppManager *shop) {
                                  ? std::to_string(config->premiumGoldsAmount[static_cast<size_t>(i)])
                                  : "";
         W::AddText(W::Box("title", box->transform(), {0.5f, 0.38f}, {280, 50}), 36)->text = amount;
-        W::MakeButton("buy BTN", box->transform(), {0.5f, 0.12f}, {260, 70}, "button", "shop_getGold", "",
+        W::MakeButton("buy BTN", box->transform(), {0.5f, 0.12f}, {250, 70}, "button", "shop_getGold", "",
                       W::Bind(shop, &InAppManager::BuyPremiumGolds, i));
     }
 }
@@ -222,8 +228,7 @@ void ShopScreen(Transform *canvas, InAppManager *shop, ShopMenu *confirm) {
         }
     }
     if (GeneralMenu *menu = FindObjectOfType<GeneralMenu>())
-        W::MakeButton("back BTN", body->transform(), {0.1f, 0.79f}, {140, 100}, "button", "", "<",
-                      W::Bind(menu, &GeneralMenu::SwitchUI, 0));
+        W::BackButton("back BTN", body->transform(), {0.1f, 0.79f}, W::Bind(menu, &GeneralMenu::SwitchUI, 0));
     ui->infoPanel = InfoPanel("info panel", screen);
 }
 
@@ -281,13 +286,14 @@ void Roulette(Transform *over) {
     roulette->basic_window_element = {Ref<GameObject>(offer->gameObject()), Ref<GameObject>(badge->gameObject()),
                                       Ref<GameObject>(star->gameObject()), Ref<GameObject>(multiplier->gameObject())};
 
+    // Over the reward's panel, which it hides while the wheel is up.
     RectTransform *panel = W::Fill("roulette", window, false);
-    W::AddImage(panel, "", {0, 0, 0, 0.85f});
+    W::AddImage(panel, "", {0.06f, 0.07f, 0.11f, 0.97f});
     const char *headings[] = {"roulette_spinning", "roulette_result1", "roulette_result2", "roulette_result3",
                               "roulette_ready"};
     for (const char *key : headings)
         roulette->title_text_roulette.emplace_back(
-            W::AddText(W::Box(key, panel->transform(), {0.5f, 0.85f}, {900, 120}), 60, key, TextAnchor::MiddleCenter,
+            W::AddText(W::Box(key, panel->transform(), {0.5f, 0.78f}, {900, 120}), 64, key, TextAnchor::MiddleCenter,
                        Color::white())
                 ->gameObject());
     RectTransform *wheel = W::Box("wheel", panel->transform(), {0.5f, 0.5f}, {640, 640});
@@ -306,9 +312,9 @@ void Roulette(Transform *over) {
     pointer->SetAnchoredPosition({0, 350});
     pointer->SetZRotation(180.0f);
     W::AddImage(pointer, "roulette pointer")->raycastTarget = false;
-    RectTransform *spinning = W::Box("spinning", panel->transform(), {0.5f, 0.12f}, {400, 100});
+    RectTransform *spinning = W::Box("spinning", panel->transform(), {0.5f, 0.26f}, {400, 100});
     W::AddText(spinning, 48, "", TextAnchor::MiddleCenter, Color::white())->text = ". . .";
-    Button *spin = W::MakeButton("spin BTN", panel->transform(), {0.5f, 0.12f}, {400, 120}, "button", "roulette_spin",
+    Button *spin = W::MakeButton("spin BTN", panel->transform(), {0.5f, 0.26f}, {400, 120}, "button", "roulette_spin",
                                  "", W::Bind(roulette, &RewardetMenu::RotateRoulette));
     W::MakeButton("close BTN", panel->transform(), {0.9f, 0.95f}, {100, 100}, "close", "", "",
                   W::Bind(roulette, &RewardetMenu::ActivateReward));

@@ -56,7 +56,7 @@ RectTransform *ScreenRoot(GameObject *screen) {
 }
 
 Button *BackButton(Transform *parent, std::function<void()> action) {
-    return W::MakeButton("btn back", parent, {0.1f, 0.95f}, {160, 110}, "close", "", "", std::move(action));
+    return W::BackButton("btn back", parent, {0.1f, 0.95f}, std::move(action));
 }
 
 // The wait overlay's warning parts, which the name-taken warning writes into.

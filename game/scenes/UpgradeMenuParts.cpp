@@ -135,7 +135,8 @@ upgrade_gun_item *Node(Transform *tree, GunUpgrade *facade, const NodeSprites &s
     upgrade->gameObject()->SetActive(false);
     look.upgrade_obj = upgrade->gameObject();
     RectTransform *time = W::Box("time", rt->transform(), {0.5f, 0.5f}, {220, 220}, false);
-    node->timeText = W::AddText(W::Box("timeText", time->transform(), {0.5f, 0.62f}, {210, 60}), 34, "",
+    // Above the node's icon, with the speed-up over its title.
+    node->timeText = W::AddText(W::Box("timeText", time->transform(), {0.5f, 0.88f}, {210, 44}), 32, "",
                                 TextAnchor::MiddleCenter, Color::white());
     // The speed-up popup is the notification window's panel 0, shared with the research.
     W::MakeButton("speed up", time->transform(), {0.5f, 0.22f}, {190, 66}, "button red", "upgrade_speed_up", "",
@@ -144,7 +145,7 @@ upgrade_gun_item *Node(Transform *tree, GunUpgrade *facade, const NodeSprites &s
                           return;
                       ref->OpenPoupapUpgradeTimeGun();
                       if (EditMenu *edit = ref->Edit())
-                          edit->ChoseBasaOpen(0);
+                          edit->ChoseBasaOpen(EditMenu::SpeedUpPanel);
                   });
     look.time_obj = time->gameObject();
     RectTransform *spinner = W::Box("spiner", rt->transform(), {0.5f, 0.5f}, {80, 80}, false);
@@ -196,7 +197,7 @@ void Description(Transform *panel, GunUpgrade *facade) {
     animator->AddState(AnimationClip("idle", 0.1f));
     for (int n = 0; n < 12; ++n)
         animator->AddState(AnimationClip("mov" + std::to_string(n), 0.3f).Alpha("Text", {{0.0f, 0.0f}, {0.3f, 1.0f}}));
-    W::AddText(W::Fill("Text", description->transform()), 36);
+    W::AddText(W::Fill("Text", description->transform()), 36, "", TextAnchor::MiddleCenter, Color::white());
     facade->LoadDataUpgradeClass.signatureItemText = animator;
 }
 
@@ -244,18 +245,18 @@ void Collection(Transform *edit, Transform *over, GameObject *menuObject) {
 }
 // Page 1 of the speed-up popup: the gold price of the rest of the running upgrade, gold or a video.
 void SpeedUpPage(EditMenu *edit, GunUpgrade *facade) {
-    Transform *popup = edit->chieldWin.empty() || !edit->chieldWin[0] ? nullptr : edit->chieldWin[0]->transform();
+    size_t panel = EditMenu::SpeedUpPanel;
+    Transform *popup = panel < edit->chieldWin.size() && edit->chieldWin[panel] ? edit->chieldWin[panel]->transform()
+                                                                               : nullptr;
     Transform *page = popup ? popup->Find("content 1") : nullptr;
     if (!page) {
         Log::Error("The upgrade speed-up has no page in the speed-up popup");
         return;
     }
-    facade->priceTextAdsTime = W::AddText(W::Box("price time", page, {0.5f, 0.65f}, {400, 90}), 56);
-    W::MakeButton("gold BTN", page, {0.3f, 0.4f}, {360, 120}, "button", "research_speed_gold", "",
-                  W::Bind(facade, &GunUpgrade::ADSTimeUpgrade, std::string("gold")));
-    W::VideoOffer(edit->GetComponent<GeneralMenu>(),
-                  W::MakeButton("ads BTN", page, {0.7f, 0.4f}, {360, 120}, "button", "research_speed_video", "",
-                                W::Bind(facade, &GunUpgrade::ADSTimeUpgrade, std::string("ads"))));
+    facade->priceTextAdsTime =
+        W::SpeedUpPage(page, "speed_up_upgrade_title", edit->GetComponent<GeneralMenu>(),
+                       W::Bind(facade, &GunUpgrade::ADSTimeUpgrade, std::string("gold")),
+                       W::Bind(facade, &GunUpgrade::ADSTimeUpgrade, std::string("ads")));
 }
 } // namespace
 

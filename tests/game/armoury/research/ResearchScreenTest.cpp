@@ -23,7 +23,7 @@
 namespace {
 const char *const Tiles = "EditUI/base guns/base gun ";
 const char *const Popup = "Windows over/WinNotif/message 2/";
-const char *const SpeedUp = "Windows over/WinNotif/message 0/";
+const char *const SpeedUp = "Windows over/WinNotif/message 1/";
 
 // The menu scene of a new account whose base guns research in 60 s on both sides.
 struct ResearchScreen : MenuFixture {

@@ -149,7 +149,7 @@ TEST_F(MenuCalls, ACellsUpgradeButtonSelectsItsGunForTheUpgradeScreen) {
             filled = cell.get();
     ASSERT_NE(filled, nullptr) << "a new account owns its starter gun";
     GunUpgrade::IDSlots = -1;
-    filled->transform()->Find("frame/upgrade btn")->gameObject()->GetComponent<Button>()->Press();
+    filled->transform()->Find("upgrade btn")->gameObject()->GetComponent<Button>()->Press();
     EXPECT_EQ(GunUpgrade::IDSlots, filled->indexCellsPosition);
     EXPECT_EQ(edit->GunUpgradeCS->LoadDataUpgradeClass.id_gun, filled->ID);
     Engine::RunFrames(20);
@@ -168,7 +168,7 @@ TEST_F(MenuCalls, ANodesSpeedUpOpensTheSharedPopupWithTheGoldPrice) {
     time->gameObject()->SetActive(true);
     time->Find("speed up")->gameObject()->GetComponent<Button>()->Press();
     EXPECT_TRUE(edit->WinNotif->activeSelf());
-    EXPECT_TRUE(edit->chieldWin[0]->activeSelf());
+    EXPECT_TRUE(edit->chieldWin[EditMenu::SpeedUpPanel]->activeSelf());
     ASSERT_NE(upgrade->priceTextAdsTime, nullptr);
     EXPECT_EQ(upgrade->priceTextAdsTime->text, "4");
     EXPECT_EQ(upgrade->priceTextAdsTime->transform()->parent()->name, "content 1");

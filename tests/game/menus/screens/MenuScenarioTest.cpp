@@ -115,7 +115,7 @@ TEST_F(MenuScenario, PaperBoughtInTheShopShowsTheServersBalances) {
 TEST_F(MenuScenario, AGunSoldInTheGarageShowsTheServersBalances) {
     ASSERT_TRUE(tap::On("GeneralUI/menu buttons/guns BTN", 30));
     ASSERT_TRUE(Shown("EditUI/EditGunsUI/inventory"));
-    ASSERT_TRUE(tap::On("EditUI/EditGunsUI/inventory/cells/cell 0/frame/sell btn", 20));
+    ASSERT_TRUE(tap::On("EditUI/EditGunsUI/inventory/cells/cell 0/sell btn", 20));
     ASSERT_TRUE(Shown("Windows over/verification gun sell"));
     ASSERT_TRUE(tap::On("Windows over/verification gun sell/shop APPLY/apply BTN", 30));
     EXPECT_TRUE(Shown("Windows over/verification gun sell/notification APPLY"));
