@@ -22,34 +22,6 @@
 #include "ui/Text.h"
 
 namespace {
-RectTransform *Element(const std::string &name, Transform *parent, Vector2 anchor, Vector2 size, bool active = true) {
-    RectTransform *rt = RectTransform::Create(name, parent);
-    rt->SetAnchors(anchor, anchor);
-    rt->SetSizeDelta(size);
-    rt->gameObject()->SetActive(active);
-    return rt;
-}
-
-Text *Label(const std::string &name, Transform *parent, Vector2 anchor, Vector2 size, int fontSize = 40) {
-    Text *text = Element(name, parent, anchor, size)->gameObject()->AddComponent<Text>();
-    text->fontSize = fontSize;
-    text->alignment = TextAnchor::MiddleCenter;
-    text->raycastTarget = false;
-    return text;
-}
-
-Button *TextButton(const std::string &name, Transform *parent, Vector2 anchor, const std::string &caption,
-                   std::function<void()> action) {
-    RectTransform *rt = Element(name, parent, anchor, {360, 120});
-    Image *background = rt->gameObject()->AddComponent<Image>();
-    background->SetSprite("button");
-    Button *button = rt->gameObject()->AddComponent<Button>();
-    button->targetGraphic = background;
-    button->onClick.AddPersistentListener(std::move(action));
-    Label("Text", rt->transform(), {0.5f, 0.5f}, {360, 120})->text = caption;
-    return button;
-}
-
 GameObject *Window(const std::string &name, Transform *parent) {
     RectTransform *rt = RectTransform::Create(name, parent);
     rt->Stretch();
@@ -132,49 +104,71 @@ RewardBattleMenu *RewardWindow(const std::string &name, Transform *over, bool ne
     return menu;
 }
 
-// The card window with the parts the card loader finds by path.
+// The card window with the parts the card loader finds by path: on a panel, the avatar, name, clan and region
+// flag, the level and damage, then the five statistics and the four balances, each under its caption, with a
+// mark over those the player keeps hidden.
 GameObject *PlayerCard(Transform *over, WindowsOverMenu *overMenu) {
+    using W = SceneWidgets;
+    W::RegisterCurrencyPictures();
+    SpriteRegistry::Register({"card hidden", SpriteShape::Circle, {0.45f, 0.47f, 0.55f, 1}, 80, 80, 0, "?"});
+    SpriteRegistry::Register({"card avatar", SpriteShape::Circle, {0.85f, 0.87f, 0.92f, 1}, 200, 200, 0, ""});
     GameObject *card = Window("player info", over);
-    Transform *body = Element("body", card->transform(), {0.5f, 0.5f}, {960, 1400})->transform();
-    Transform *info = Element("player info", body, {0.5f, 0.9f}, {900, 200})->transform();
-    Label("Text", Element("player name", info, {0.5f, 0.75f}, {600, 80})->transform(), {0.5f, 0.5f}, {600, 80});
-    Label("name", Element("clan name", info, {0.5f, 0.3f}, {600, 60})->transform(), {0.5f, 0.5f}, {600, 60});
-    Element("icon flag", Element("region", info, {0.9f, 0.5f}, {96, 64})->transform(), {0.5f, 0.5f}, {96, 64})
-        ->gameObject()
-        ->AddComponent<Image>();
-    Element("Item image",
-            Element("Item Background", Element("avatar", body, {0.15f, 0.9f}, {180, 180})->transform(), {0.5f, 0.5f},
-                    {180, 180})
-                ->transform(),
-            {0.5f, 0.5f}, {160, 160})
-        ->gameObject()
-        ->AddComponent<Image>();
-    Transform *lvl = Element("lvl", body, {0.5f, 0.75f}, {900, 120})->transform();
-    for (const char *icon : {"lvl icon", "damage icon"}) {
-        Transform *holder = Element(icon, lvl, {icon[0] == 'l' ? 0.25f : 0.75f, 0.5f}, {300, 100})->transform();
-        Label(icon[0] == 'l' ? "lvl text" : "damage text",
-              Element("Text", holder, {0.5f, 0.5f}, {300, 100})->transform(), {0.5f, 0.5f}, {300, 100});
+    RectTransform *bodyRect = W::Box("body", card->transform(), {0.5f, 0.52f}, {960, 1420});
+    W::AddImage(bodyRect, "panel");
+    Transform *body = bodyRect->transform();
+    Transform *info = W::Box("player info", body, {0.6f, 0.9f}, {620, 200})->transform();
+    W::AddText(W::Box("Text", W::Box("player name", info, {0.45f, 0.7f}, {540, 90})->transform(), {0.5f, 0.5f},
+                      {540, 90}),
+               52, "", TextAnchor::MiddleLeft);
+    W::AddText(
+        W::Box("name", W::Box("clan name", info, {0.45f, 0.28f}, {540, 60})->transform(), {0.5f, 0.5f}, {540, 60}), 34,
+        "", TextAnchor::MiddleLeft);
+    W::AddImage(W::Box("icon flag", W::Box("region", info, {0.93f, 0.7f}, {96, 64})->transform(), {0.5f, 0.5f}, {96, 64}),
+                "");
+    Transform *avatar = W::Box("avatar", body, {0.16f, 0.9f}, {190, 190})->transform();
+    RectTransform *background = W::Box("Item Background", avatar, {0.5f, 0.5f}, {190, 190});
+    W::AddImage(background, "card avatar")->raycastTarget = false;
+    W::AddImage(W::Box("Item image", background->transform(), {0.5f, 0.5f}, {160, 160}), "")->raycastTarget = false;
+
+    Transform *lvl = W::Box("lvl", body, {0.5f, 0.74f}, {900, 150})->transform();
+    const char *headline[][3] = {{"lvl icon", "lvl text", "menu_level"}, {"damage icon", "damage text", "stat_damage"}};
+    for (int i = 0; i < 2; ++i) {
+        Transform *holder = W::Box(headline[i][0], lvl, {i == 0 ? 0.27f : 0.73f, 0.5f}, {360, 150})->transform();
+        W::AddText(W::Box("caption", holder, {0.5f, 0.8f}, {360, 50}), 34, headline[i][2]);
+        W::AddText(W::Box(headline[i][1], W::Box("Text", holder, {0.5f, 0.35f}, {360, 90})->transform(), {0.5f, 0.5f},
+                          {360, 90}),
+                   64);
     }
     const std::pair<const char *, const char *> items[] = {
         {"statistic", "victory"},    {"statistic", "lose"},     {"statistic", "open upgrade"},
         {"statistic", "create gun"}, {"statistic", "sell gun"}, {"resursec", "item paper"},
         {"resursec", "item glue"},   {"resursec", "item gold"}, {"resursec", "item drawing"}};
-    Transform *groups[] = {Element("statistic", body, {0.5f, 0.45f}, {900, 500})->transform(),
-                           Element("resursec", body, {0.5f, 0.15f}, {900, 300})->transform()};
+    const char *pictures[] = {"price paper", "price glue", "price gold", "price drawing"};
+    Transform *groups[] = {W::Box("statistic", body, {0.5f, 0.49f}, {900, 260})->transform(),
+                           W::Box("resursec", body, {0.5f, 0.24f}, {900, 260})->transform()};
     for (int i = 0; i < 9; ++i) {
-        Transform *group = groups[i < 5 ? 0 : 1];
-        int column = i < 5 ? i : i - 5;
-        Transform *item = Element(items[i].second, group, {0.1f + 0.2f * column, 0.5f}, {170, 170})->transform();
-        Label("count Text", item, {0.5f, 0.3f}, {170, 60});
-        Element("visibleImage", item, {0.5f, 0.5f}, {170, 170})->gameObject()->AddComponent<Image>()->color = {0, 0, 0,
-                                                                                                               0.5f};
+        bool balance = i >= 5;
+        int column = balance ? i - 5 : i;
+        int columns = balance ? 4 : 5;
+        Transform *item = W::Box(items[i].second, groups[balance ? 1 : 0],
+                                 {(static_cast<float>(column) + 0.5f) / static_cast<float>(columns), 0.5f}, {170, 240})
+                              ->transform();
+        if (balance)
+            W::AddImage(W::Box("icon", item, {0.5f, 0.82f}, {70, 70}), pictures[column])->raycastTarget = false;
+        W::AddText(W::Box("caption", item, {0.5f, balance ? 0.6f : 0.78f}, {170, 56}), 28,
+                   "profile_visible_" + std::to_string(i));
+        W::AddText(W::Box("count Text", item, {0.5f, 0.3f}, {170, 70}), 48);
+        W::AddImage(W::Box("visibleImage", item, {0.5f, 0.3f}, {70, 70}), "card hidden")->raycastTarget = false;
     }
     overMenu->player_info = card;
     Ref<WindowsOverMenu> closer(overMenu);
-    overMenu->btn_back_player_info = TextButton("btn_back_player_info", over, {0.5f, 0.05f}, "<", [closer] {
-                                         if (closer)
-                                             closer->CLosePlayerInfo();
-                                     })->gameObject();
+    // On the card's panel, at its foot.
+    overMenu->btn_back_player_info = W::MakeButton("btn_back_player_info", over, {0.5f, 0.19f}, {360, 120}, "button",
+                                                   "upgrade_close", "", [closer] {
+                                                       if (closer)
+                                                           closer->CLosePlayerInfo();
+                                                   })
+                                         ->gameObject();
     overMenu->btn_back_player_info->SetActive(false);
     return card;
 }
@@ -205,13 +199,13 @@ void ProfileHub(Transform *canvas) {
     using W = SceneWidgets;
     AttributesOfChanges *hub = GameObject::Create("AttributesOfChanges")->AddComponent<AttributesOfChanges>();
     SpriteRegistry::Register({"broken gun", SpriteShape::Circle, {0.9f, 0.2f, 0.1f, 1}, 96, 96, 0, "!"});
-    Transform *header = Element("profile header", canvas, {0.5f, 0.955f}, {1080, 140})->transform();
+    Transform *header = SceneWidgets::Box("profile header", canvas, {0.5f, 0.955f}, {1080, 140})->transform();
     hub->playerData_section.player_name.push_back(W::AddText(W::Box("player name", header, {0.33f, 0.5f}, {620, 90}),
                                                              44, "", TextAnchor::MiddleLeft, Color::white()));
-    hub->playerData_section.warningIcon = Element("warning icon", header, {0.69f, 0.5f}, {96, 96}, false)->gameObject();
+    hub->playerData_section.warningIcon = SceneWidgets::Box("warning icon", header, {0.69f, 0.5f}, {96, 96}, false)->gameObject();
     hub->playerData_section.warningIcon->AddComponent<Image>()->SetSprite("broken gun");
     hub->playerData_section.createNamePlayer =
-        Element("nickname", header, {0.6f, 0.5f}, {300, 90}, false)->gameObject()->AddComponent<InputField>();
+        SceneWidgets::Box("nickname", header, {0.6f, 0.5f}, {300, 90}, false)->gameObject()->AddComponent<InputField>();
     HeaderAvatar(header, hub);
     Statistic &stats = hub->statistic_section;
     // The level has its own line under them.
@@ -220,7 +214,7 @@ void ProfileHub(Transform *canvas) {
     const char *names[] = {"damage", "wins", "losses", "guns made", "guns sold", "upgrades"};
     const char *captions[] = {"stat_damage",       "profile_visible_0", "profile_visible_1",
                               "profile_visible_3", "profile_visible_4", "profile_visible_2"};
-    Transform *panel = Element("statistics", canvas, {0.5f, 0.838f}, {1060, 110})->transform();
+    Transform *panel = SceneWidgets::Box("statistics", canvas, {0.5f, 0.838f}, {1060, 110})->transform();
     for (int i = 0; i < 6; ++i) {
         RectTransform *column = W::Box(names[i], panel, {(static_cast<float>(i) + 0.5f) / 6.0f, 0.5f}, {170, 110});
         W::AddText(W::Box("caption", column->transform(), {0.5f, 0.78f}, {170, 40}), 24, captions[i],

@@ -241,7 +241,8 @@ void EditScreen(GeneralMenu *general, EditMenu *edit, Transform *over) {
             found->SetParent(guns->transform(), false);
     if (Transform *inventory = guns->transform()->Find("inventory"))
         edit->inventorySlots = inventory->gameObject();
-    edit->Check = W::Box("Check", guns->transform(), {0.9f, 0.86f}, {80, 80}, false)->gameObject();
+    // Beside the back button, clear of the cells.
+    edit->Check = W::Box("Check", guns->transform(), {0.92f, 0.05f}, {80, 80}, false)->gameObject();
     W::AddImage(RectTransform::Of(edit->Check.get()), "done mark")->raycastTarget = false;
 
     GameObject *penBuy = nullptr, *tankBuy = nullptr;

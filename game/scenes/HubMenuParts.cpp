@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "game/foundation/ClearOfButtons.h"
 #include "game/menus/AttributesOfChanges.h"
 #include "game/menus/EditMenu.h"
 #include "game/menus/enableTutorial.h"
@@ -49,12 +50,11 @@ RectTransform *Panel(const std::string &name, Transform *parent, Vector2 anchor,
     return rt;
 }
 
-// A highlight frame over one place of the menu with its next button.
+// A highlight frame over one place of the menu with its next button (which rides on the tutorial popup).
 GameObject *Frame(const TourStep &step, Transform *parent, std::function<void()> next) {
     RectTransform *frame = W::Box(step.name, parent, step.anchor, {760, 200}, false);
     W::AddImage(frame, "tutorial frame")->raycastTarget = false;
-    W::MakeButton("next", frame->transform(), {0.85f, -0.4f}, {240, 100}, "button", "tutorial_next", "",
-                  std::move(next));
+    W::MakeButton("next", frame->transform(), {0.5f, 0.5f}, {180, 90}, "button", "tutorial_next", "", std::move(next));
     return frame->gameObject();
 }
 
@@ -80,8 +80,9 @@ void TutorialWindows(AttributesOfChanges *hub, Transform *over) {
     tutorial.m_TutorialWindowNotifiication = window->gameObject();
     RectTransform *first = W::Box("first repair notice", window->transform(), {0.5f, 0.5f}, {900, 480}, false);
     W::AddText(first, 44, "tutorial_menu_repair_first");
+    // Over the first notice, which it replaces.
     RectTransform *step = W::Box("step notice", window->transform(), {0.5f, 0.5f}, {900, 480}, false);
-    W::AddImage(W::Fill("bg", step->transform()), "", {1, 1, 1, 0})->raycastTarget = false;
+    W::AddImage(W::Fill("bg", step->transform()), "panel")->raycastTarget = false;
     W::AddText(W::Fill("repair", step->transform(), false), 44, "tutorial_menu_repair_step");
     W::AddText(W::Fill("upgrade", step->transform(), false), 44, "tutorial_menu_upgrade_step");
     const char *notices[] = {"notice repair first", "notice repair", "notice upgrade"};
@@ -91,12 +92,23 @@ void TutorialWindows(AttributesOfChanges *hub, Transform *over) {
     W::MakeButton("close", window->transform(), {0.95f, 0.92f}, {80, 80}, "close", "", "",
                   W::Bind(hub, &AttributesOfChanges::BackTutorialMenu));
 
-    // Over the tank's preview, between the level's line and the mode buttons, beside the daily gift and clear
-    // of every button; it only tells, and a touch on it reaches what lies beneath.
+    // It only tells, and a touch on it reaches what lies beneath. On the main screen it lies over the tank's
+    // preview, between the level's line and the mode buttons, beside the daily gift; wherever it would hide a
+    // button the player can press (the upgrade tree's, the garage's), it moves to a place clear of them.
     RectTransform *popup = Panel("tutorial popup", over, {0.61f, 0.643f}, {780, 140});
     popup->gameObject()->GetComponent<Image>()->raycastTarget = false;
     tutorial.m_poupap = popup->gameObject();
-    tutorial.m_text_poupap = W::AddText(W::Box("Text", popup->transform(), {0.5f, 0.5f}, {740, 124}), 38);
+    tutorial.m_text_poupap = W::AddText(W::Box("Text", popup->transform(), {0.39f, 0.5f}, {580, 124}), 38);
+    ClearOfButtons *placement = popup->gameObject()->AddComponent<ClearOfButtons>();
+    placement->places = {{0.61f, 0.643f}, {0.5f, 0.5f}, {0.5f, 0.16f}, {0.5f, 0.78f}, {0.5f, 0.35f}, {0.5f, 0.9f}};
+    placement->followerPlace = W::Box("next place", popup->transform(), {0.87f, 0.5f}, {10, 10});
+    placement->keepClear.emplace_back(RectTransform::Of(tutorial.m_TutorialWindowNotifiication.get()));
+    for (const std::vector<Ref<GameObject>> *frames : {&tutorial.m_bg, &tutorial.m_bg_upgrade})
+        for (const Ref<GameObject> &frame : *frames) {
+            placement->keepClear.emplace_back(RectTransform::Of(frame.get()));
+            if (Transform *next = frame->transform()->Find("next"))
+                placement->followers.emplace_back(RectTransform::Of(next->gameObject()));
+        }
     // Popup numbers: 0 the repair step, 1-7 the menu tour, 8 the first battle, 9 the upgrade step, 10 and on
     // the upgrade tour.
     for (int i = 0; i < 10 + static_cast<int>(std::size(UpgradeTour)); ++i)

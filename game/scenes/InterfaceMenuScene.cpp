@@ -145,12 +145,12 @@ void ArrangeWindows(Transform *over) {
         Log::Error("The menu's windows have no hub or opening chain to be ordered by");
         return;
     }
+    // The tours' frames over the popup, which carries their next buttons.
     const TutorialMenu &t = hub->TutorialMenu_section;
-    std::vector<Ref<GameObject>> tutorial = {t.m_bg_tutorial_menu};
+    std::vector<Ref<GameObject>> tutorial = {t.m_bg_tutorial_menu, t.m_TutorialWindowNotifiication, t.m_poupap};
     tutorial.insert(tutorial.end(), t.m_bg.begin(), t.m_bg.end());
     tutorial.insert(tutorial.end(), t.m_bg_upgrade.begin(), t.m_bg_upgrade.end());
-    for (const Ref<GameObject> &window : {t.m_TutorialWindowNotifiication, t.m_poupap, t.start_game_battle,
-                                          hub->m_poupap_grac_window})
+    for (const Ref<GameObject> &window : {t.start_game_battle, hub->m_poupap_grac_window})
         tutorial.push_back(window);
     std::vector<Ref<GameObject>> chain = {status->rewardMenuBattle, status->rewardMenuLevel};
     if (Transform *news = over->Find("newsPanel"))
@@ -183,6 +183,13 @@ void ArrangeWindows(Transform *over) {
     queue(hub->windowRateAs, beforeRate);
     for (const Ref<GameObject> &window : tutorial)
         queue(window, beforeTutorial);
+    // A tour's frames and popup come before the tutorial's notice window, which waits while a tour runs.
+    if (QueuedWindow *notice = t.m_TutorialWindowNotifiication
+                                   ? t.m_TutorialWindowNotifiication->GetComponent<QueuedWindow>()
+                                   : nullptr) {
+        notice->ahead.insert(notice->ahead.end(), t.m_bg.begin(), t.m_bg.end());
+        notice->ahead.insert(notice->ahead.end(), t.m_bg_upgrade.begin(), t.m_bg_upgrade.end());
+    }
 
     if (hub->windowRateAs)
         hub->windowRateAs->transform()->SetAsFirstSibling();

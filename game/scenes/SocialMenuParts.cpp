@@ -81,8 +81,9 @@ void EnemyCardButton(Transform *over) {
     WindowsOverMenu *overMenu = FindObjectOfType<WindowsOverMenu>();
     if (!overMenu || overMenu->btn_enemy_clan_wars)
         return;
-    overMenu->btn_enemy_clan_wars = W::MakeButton("btn_enemy_clan_wars", over, {0.5f, 0.05f}, {360, 120}, "button", "",
-                                                  "<", W::Bind(overMenu, &WindowsOverMenu::CLosePlayerInfo))
+    // Where the card's own close button would be, on the card's panel.
+    overMenu->btn_enemy_clan_wars = W::MakeButton("btn_enemy_clan_wars", over, {0.5f, 0.19f}, {360, 120}, "button",
+                                                  "upgrade_close", "", W::Bind(overMenu, &WindowsOverMenu::CLosePlayerInfo))
                                         ->gameObject();
     overMenu->btn_enemy_clan_wars->SetActive(false);
 }
@@ -210,7 +211,9 @@ void ProfileScreenParts(GeneralMenu *general) {
 // A row of a league or the player's own row.
 GameObject *LeagueRow(const std::string &name, Transform *parent, float y, bool withCard) {
     RectTransform *row = W::Box(name, parent, {0.5f, 1.0f}, {980, LeagueRowHeight - 10}, false);
-    row->SetAnchoredPosition({0, -y});
+    // Hung from its top, so the first row starts at the top of its league and none reaches above it.
+    row->SetPivot({0.5f, 1.0f});
+    row->SetAnchoredPosition({0, -y - 5});
     Transform *content = W::Fill("content", row->transform())->transform();
     W::AddImage(RectTransform::Of(content->gameObject()), "panel");
     W::AddText(W::Box("numer Text", content, {0.08f, 0.5f}, {140, 90}), 40);
