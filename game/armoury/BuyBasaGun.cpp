@@ -13,16 +13,10 @@
 #include "ui/InputField.h"
 
 namespace {
-void RedrawCounters(bool goldAndDrawings) {
-    AttributesOfChanges *hub = FindObjectOfType<AttributesOfChanges>();
-    if (!hub)
-        return;
-    hub->glue_section.LoadText();
-    hub->paper_section.LoadText();
-    if (goldAndDrawings) {
-        hub->gold_section.LoadText();
-        hub->drawing_section.LoadText();
-    }
+// Every slot was written from the inventory's balances: every counter, the drawings' total too, shows them.
+void RedrawCounters() {
+    if (AttributesOfChanges *hub = FindObjectOfType<AttributesOfChanges>())
+        hub->RedrawCounters();
 }
 } // namespace
 
@@ -107,7 +101,7 @@ void BuyBasaGun::ReadInventoryAfterCreation() {
         [owner](const InventoryResult &inventory) {
             BuyBasaGun &self = owner->BuyBasaGunClass;
             self.StoreCurrencies(inventory, self.count_currency);
-            RedrawCounters(false);
+            RedrawCounters();
             StableConnectionSecure::Disarm();
             self.name_gun.clear();
             self.pr_pa.clear();
@@ -151,7 +145,7 @@ void BuyBasaGun::ReduceInvestigateTime() {
                         BuyBasaGun &self = owner->BuyBasaGunClass;
                         self.StoreCurrencies(inventory, self.count_currency_time_gold);
                         self.count_currency_time_gold = 0;
-                        RedrawCounters(true);
+                        RedrawCounters();
                         if (EditMenu *edit = owner->EditMenuCS.get()) {
                             edit->ChoseBasaOpen(0);
                             edit->SendingSuccessful();

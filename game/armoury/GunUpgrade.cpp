@@ -178,12 +178,9 @@ void GunUpgrade::ReduceUpgradeTime() {
                         s.WriteBalances(inventory, s.count_currency_time_gold, false);
                         s.count_currency_time_gold = 0;
                         StableConnectionSecure::Disarm();
-                        if (AttributesOfChanges *hub = FindObjectOfType<AttributesOfChanges>()) {
-                            hub->glue_section.LoadText();
-                            hub->paper_section.LoadText();
-                            hub->gold_section.LoadText();
-                            hub->drawing_section.LoadText();
-                        }
+                        // Every slot was written: every counter, the drawings' total too.
+                        if (AttributesOfChanges *hub = FindObjectOfType<AttributesOfChanges>())
+                            hub->RedrawCounters();
                         if (EditMenu *e = self->Edit()) {
                             e->ChoseBasaOpen(0);
                             e->SendingSuccessful();

@@ -48,15 +48,10 @@ AttributesOfChanges *Hub() {
     return FindObjectOfType<AttributesOfChanges>();
 }
 
-void RedrawCounters(bool gold) {
-    AttributesOfChanges *hub = Hub();
-    if (!hub)
-        return;
-    hub->glue_section.LoadText();
-    hub->paper_section.LoadText();
-    hub->drawing_section.LoadText();
-    if (gold)
-        hub->gold_section.LoadText();
+// Every slot was written from the inventory's balances: every counter, the drawings' total too, shows them.
+void RedrawCounters() {
+    if (AttributesOfChanges *hub = Hub())
+        hub->RedrawCounters();
 }
 } // namespace
 
@@ -427,7 +422,7 @@ void LoadDataUpgrade::FirstCurrencyReload() {
                         cell->DrawingGunUpgrade();
                         break;
                     }
-            RedrawCounters(false);
+            RedrawCounters();
             self.SecondCurrencyReload();
         },
         [facade](const BackendError &e) { facade->LoadDataUpgradeClass.OnFailure(e); }, facade->Guard());
@@ -441,7 +436,7 @@ void LoadDataUpgrade::SecondCurrencyReload() {
             LoadDataUpgrade &self = facade->LoadDataUpgradeClass;
             int position = 0;
             self.WriteBalances(inventory, position, true);
-            RedrawCounters(true);
+            RedrawCounters();
             StableConnectionSecure::Disarm();
             EditMenu *edit = facade->Edit();
             if (edit)

@@ -50,11 +50,13 @@ RectTransform *Panel(const std::string &name, Transform *parent, Vector2 anchor,
     return rt;
 }
 
-// A highlight frame over one place of the menu with its next button (which rides on the tutorial popup).
+// A highlight frame over one place of the menu with its next button, which rides on the tutorial popup while
+// that is up and otherwise waits below the frame's corner, off what it rings.
 GameObject *Frame(const TourStep &step, Transform *parent, std::function<void()> next) {
     RectTransform *frame = W::Box(step.name, parent, step.anchor, {760, 200}, false);
     W::AddImage(frame, "tutorial frame")->raycastTarget = false;
-    W::MakeButton("next", frame->transform(), {0.5f, 0.5f}, {180, 90}, "button", "tutorial_next", "", std::move(next));
+    W::MakeButton("next", frame->transform(), {0.85f, -0.4f}, {180, 90}, "button", "tutorial_next", "",
+                  std::move(next));
     return frame->gameObject();
 }
 

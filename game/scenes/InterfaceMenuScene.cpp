@@ -183,13 +183,12 @@ void ArrangeWindows(Transform *over) {
     queue(hub->windowRateAs, beforeRate);
     for (const Ref<GameObject> &window : tutorial)
         queue(window, beforeTutorial);
-    // A tour's frames and popup come before the tutorial's notice window, which waits while a tour runs.
+    // A tour comes before the tutorial's notice window, which waits while a tour runs (its dark background is
+    // up from the tour's first step to its end, also while a step hides its frame).
     if (QueuedWindow *notice = t.m_TutorialWindowNotifiication
                                    ? t.m_TutorialWindowNotifiication->GetComponent<QueuedWindow>()
-                                   : nullptr) {
-        notice->ahead.insert(notice->ahead.end(), t.m_bg.begin(), t.m_bg.end());
-        notice->ahead.insert(notice->ahead.end(), t.m_bg_upgrade.begin(), t.m_bg_upgrade.end());
-    }
+                                   : nullptr)
+        notice->ahead.push_back(t.m_bg_tutorial_menu);
 
     if (hub->windowRateAs)
         hub->windowRateAs->transform()->SetAsFirstSibling();

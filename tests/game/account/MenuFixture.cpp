@@ -29,11 +29,13 @@ FunctionResult MenuFixture::Call(const std::string &name, const nlohmann::json &
     return answer;
 }
 
-void MenuFixture::PlayBattle(const std::string &outcome, int damage, int kills) {
+void MenuFixture::PlayBattle(const std::string &outcome, int damage, int kills, const std::string &gun) {
     // The relay's record of a "1x1" room that ended as the outcome says, with the player's figures.
     std::string player = Backend::Client().PlayerId();
     game.ledger->OpenBattle("1x1", {player});
-    ASSERT_EQ(Call("BreakWeapon", {{"InstanceItemID", StaticVariables::idGun[0]}}).result["messageValue"], "GOOD");
+    ASSERT_EQ(Call("BreakWeapon", {{"InstanceItemID", gun.empty() ? StaticVariables::idGun[0] : gun}})
+                  .result["messageValue"],
+              "GOOD");
     game.ledger->Advance(60);
     game.ledger->SetMember(player, "DamageAmount", int32_t(damage));
     game.ledger->SetMember(player, "Kills", int32_t(kills));

@@ -17,8 +17,8 @@ protected:
 
     // Runs a server function as the player and waits for its answer.
     FunctionResult Call(const std::string &name, const nlohmann::json &arguments);
-    // A battle of the equipped starter gun saved on the server, as the battle screen does.
-    void PlayBattle(const std::string &outcome, int damage, int kills);
+    // A battle saved on the server, as the battle screen does, with the starter gun or the gun given.
+    void PlayBattle(const std::string &outcome, int damage, int kills, const std::string &gun = "");
     // Opens the menu scene again, which starts its pending-reward chain.
     void OpenMenu();
     // The server's balances by currency code.

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../../../support/Tap.h"
-#include "MenuFixture.h"
+#include "MenuScenario.h"
 #include "../../armoury/VideoAds.h"
 #include "backend/Backend.h"
 #include "engine/Engine.h"
@@ -15,46 +15,6 @@
 #include "ui/Text.h"
 
 namespace {
-// A player in the shipped menu scene, pressing what a player presses.
-struct MenuScenario : MenuFixture {
-    MenuScenario() {
-        AddTestFunctions(*game.service);
-        general = FindObjectOfType<GeneralMenu>();
-        hub = FindObjectOfType<AttributesOfChanges>();
-        EXPECT_NE(general, nullptr);
-        EXPECT_NE(hub, nullptr);
-        Settle();
-    }
-    void Settle() { Engine::RunFrames(30); }
-    bool Shown(const std::string &path) {
-        GameObject *go = tap::Find(path);
-        return go && go->activeInHierarchy();
-    }
-    // Every counter the menu shows of paper, glue and gold says what the server holds.
-    void ExpectCountersShowTheServer() {
-        std::map<std::string, int> server = ServerBalances();
-        struct Counters {
-            const char *code;
-            std::vector<Ref<Text>> *labels;
-        } all[] = {{"PA", &hub->paper_section.arrayPaperTextNow},
-                   {"GL", &hub->glue_section.arrayGlueTextNow},
-                   {"GO", &hub->gold_section.arrayGoldTextNow}};
-        for (const Counters &c : all) {
-            ASSERT_FALSE(c.labels->empty()) << c.code;
-            for (const Ref<Text> &label : *c.labels) {
-                if (label) {
-                    EXPECT_EQ(label->text, std::to_string(server[c.code])) << c.code;
-                }
-            }
-        }
-    }
-    void GiveServer(const std::string &code, int amount) {
-        ASSERT_EQ(Call("TestChange", {{"code", code}, {"amount", amount}}).result["messageValue"], "GOOD");
-    }
-    GeneralMenu *general = nullptr;
-    AttributesOfChanges *hub = nullptr;
-};
-
 TEST_F(MenuScenario, TheDailyGiftIsTakenByTouchAndTheCountersFollow) {
     GiftDay *gift = FindObjectOfType<GiftDay>();
     ASSERT_NE(gift, nullptr) << "the menu places the daily gift";

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "MenuScenario.h"
+#include "game/foundation/SaveManager.h"
+#include "game/foundation/StaticVariables.h"
+#include "game/menus/social/MainProfilMenu.h"
+#include "game/menus/social/avaterItem.h"
+#include "ui/RectTransform.h"
+
+namespace {
+const std::string Over = "Windows over/";
+const std::string Tree = "EditUI/EditGunsUI/upgrade/tree/";
+
+struct TutorialByTaps : MenuScenario {
+    void Tap(const std::string &path, int frames = 30) { ASSERT_TRUE(tap::On(path, frames)) << path; }
+    // The names of the windows over the menu that the player sees now (the wait overlay aside).
+    std::set<std::string> SeenWindows() {
+        std::set<std::string> seen;
+        Transform *over = tap::Find("Windows over")->transform();
+        for (int i = 0; i < over->childCount(); ++i) {
+            GameObject *window = over->GetChild(i)->gameObject();
+            if (window->name != "blank" && window->activeInHierarchy() && CanvasGroup::AlphaAt(window) > 0.0f)
+                seen.insert(window->name);
+        }
+        return seen;
+    }
+    static Vector2 Middle(const GameObject *go) { return RectTransform::Of(go)->ScreenRect().center(); }
+    static void ExpectOn(const GameObject *frame, const GameObject *target) {
+        Vector2 a = Middle(frame), b = Middle(target);
+        EXPECT_NEAR(a.x, b.x, 1.0f) << frame->name << " on " << target->name;
+        EXPECT_NEAR(a.y, b.y, 1.0f) << frame->name << " on " << target->name;
+    }
+};
+
+// A new player after a first battle that reached level 2, with news of a new version: the news, the battle
+// reward, the level-up and the tutorial's welcome come one after the other, each alone on screen, and each
+// taken by touch; what waits cannot be pressed meanwhile.
+TEST_F(TutorialByTaps, TheFirstRunMenuShowsOneWindowAtATimeInTheChainsOrder) {
+    game.service->Inspect([](BackendStore &store) { store.AddNews({"1.0", R"({"EN":"What is new"})", 1}); });
+    PlayBattle("win", 400, 2);
+    StaticVariables::playerVersion = 0.5f;
+    Reopen();
+    Settle();
+    const std::string prompt = Over + "start battle prompt/start battle";
+    struct Step {
+        std::set<std::string> seen;
+        std::string take;
+    } steps[] = {{{"newsPanel"}, Over + "newsPanel/apply BTN"},
+                 {{"reward battle"}, Over + "reward battle/take BTN"},
+                 {{"reward level"}, Over + "reward level/take BTN"},
+                 {{"tutorial popup", "start battle prompt"}, prompt}};
+    for (const Step &step : steps) {
+        SCOPED_TRACE(*step.seen.begin());
+        EXPECT_EQ(SeenWindows(), step.seen);
+        if (step.take != prompt) {
+            // The welcome's button waits under the window in front: a touch there reaches the window instead.
+            Tap(prompt, 5);
+            EXPECT_FALSE(SaveManager::globals.START_GAME_BATTLE);
+            EXPECT_EQ(SeenWindows(), step.seen);
+        }
+        Tap(step.take, 40);
+    }
+    EXPECT_TRUE(SaveManager::globals.START_GAME_BATTLE);
+    EXPECT_EQ(SeenWindows(), std::set<std::string>{}) << "a free menu";
+    EXPECT_EQ(StaticVariables::Level, 2);
+    ExpectCountersShowTheServer();
+    Tap("GeneralUI/menu buttons/guns BTN", 40);
+    EXPECT_TRUE(Shown("EditUI/EditGunsUI/inventory"));
+}
+
+// Until the repair stage is done, the menu tour's frames wait on the elements they will ring.
+TEST_F(TutorialByTaps, TheTourFramesLieOnWhatTheyPointAt) {
+    ASSERT_FALSE(SaveManager::globals.TUTORIAL_STEP_0);
+    ASSERT_FALSE(hub->m_bgRectTransform.empty());
+    ASSERT_EQ(hub->m_bgRectTransform.size(), hub->m_targetRectTansform.size() + 1) << "and the branch frame";
+    for (size_t i = 0; i < hub->m_targetRectTansform.size(); ++i)
+        ExpectOn(hub->m_bgRectTransform[i]->gameObject(), hub->m_targetRectTansform[i]->gameObject());
+}
+
+// The upgrade tour: its next button rides on the popup; a branch tapped takes the branch frame to it and hides
+// it while the branch's popup is up, and the popup's close brings it back there.
+TEST_F(TutorialByTaps, TheUpgradeToursFrameFollowsTheBranchTapped) {
+    GlobalsVar &flags = SaveManager::globals;
+    flags.START_GAME_BATTLE = flags.TUTORIAL_STEP_0 = flags.TUTORIAL_STEP_0_1 = flags.TUTORIAL_STEP_1 = true;
+    Reopen();
+    Settle();
+    Tap("GeneralUI/menu buttons/guns BTN", 40);
+    EXPECT_TRUE(Shown(Over + "tutorial window")) << "the upgrade step's notice";
+    Tap("EditUI/EditGunsUI/inventory/cells/cell 0/upgrade btn", 40);
+    ASSERT_TRUE(Visible(Over + "tour upgrade row"));
+    EXPECT_FALSE(Visible(Over + "tutorial window")) << "the notice waits while the tour runs";
+    ExpectOn(tap::Find(Over + "tour upgrade row/next"), tap::Find(Over + "tutorial popup/next place"));
+
+    Tap(Over + "tour upgrade row/next", 5);
+    GameObject *branchFrame = tap::Find(Over + "tour upgrade branch");
+    ASSERT_TRUE(Visible(Over + "tour upgrade branch"));
+    ASSERT_EQ(hub->m_bgRectTransform.back()->gameObject(), branchFrame);
+    Tap(Tree + "towerUpgrade1 3", 5);
+    ExpectOn(branchFrame, tap::Find(Tree + "towerUpgrade1 3"));
+    EXPECT_FALSE(branchFrame->activeSelf()) << "hidden while the branch is looked at";
+    EXPECT_FALSE(Visible(Over + "tutorial window")) << "the tour still runs";
+    Tap(Tree + "towerUpgrade1 3/upgrade", 5);
+    ASSERT_TRUE(Visible("EditUI/EditGunsUI/upgrade/node popup"));
+    Tap("EditUI/EditGunsUI/upgrade/node popup/body/close BTN", 5);
+    EXPECT_TRUE(branchFrame->activeSelf());
+    ExpectOn(branchFrame, tap::Find(Tree + "towerUpgrade1 3"));
+    Tap(Tree + "towerUpgrade1 1", 5);
+    ExpectOn(branchFrame, tap::Find(Tree + "towerUpgrade1 1"));
+}
+
+// The header's avatar opens the profile and asks for the avatar list's level gates to be set again.
+TEST_F(TutorialByTaps, TheHeadersAvatarOpensTheProfileForANewAvatar) {
+    hub->onceFind = false;
+    Tap("GeneralUI/profile header/avatar", 10);
+    EXPECT_TRUE(hub->onceFind);
+    EXPECT_TRUE(Shown("ProfilUI"));
+    EXPECT_FALSE(Shown("GeneralUI"));
+    // The avatar list gated by the level: at level 1 only the last two entries are open.
+    Tap("ProfilUI/avatar", 5);
+    std::string open;
+    for (avaterItem *entry : FindObjectsOfType<avaterItem>())
+        open += entry->lockObj->activeSelf() ? '0' : '1';
+    EXPECT_EQ(open, "000000000011");
+    EXPECT_FALSE(hub->onceFind);
+}
+} // namespace
