@@ -7,7 +7,9 @@
 #include "game/foundation/StaticVariables.h"
 #include "game/menus/social/MainProfilMenu.h"
 #include "game/menus/social/avaterItem.h"
+#include "ui/Button.h"
 #include "ui/RectTransform.h"
+#include "ui/UIRaycaster.h"
 
 namespace {
 const std::string Over = "Windows over/";
@@ -27,6 +29,30 @@ struct TutorialByTaps : MenuScenario {
         return seen;
     }
     static Vector2 Middle(const GameObject *go) { return RectTransform::Of(go)->ScreenRect().center(); }
+    static bool Within(const GameObject *go, const GameObject *root) {
+        for (Transform *t = go ? go->transform() : nullptr; t; t = t->parent())
+            if (t->gameObject() == root)
+                return true;
+        return false;
+    }
+    // The tutorial's popup, when it is seen, hides no button that a touch reaches.
+    void ExpectThePopupHidesNoButton() {
+        GameObject *popup = tap::Find(Over + "tutorial popup");
+        if (!popup->activeInHierarchy() || CanvasGroup::AlphaAt(popup) <= 0.0f)
+            return;
+        Engine::RunFrames(1);
+        Rect covered = RectTransform::Of(popup)->ScreenRect();
+        for (Button *button : FindObjectsOfType<Button>()) {
+            GameObject *go = button->gameObject();
+            if (go->name == "next")
+                continue; // the tour's next button rides on the popup
+            Rect rect = RectTransform::Of(go)->ScreenRect();
+            if (!Within(UIRaycaster::Raycast(rect.center()).gameObject, go))
+                continue;
+            Rect overlap = covered.Intersect(rect);
+            EXPECT_LE(overlap.width * overlap.height, 0.0f) << "the popup hides " << go->name;
+        }
+    }
     static void ExpectOn(const GameObject *frame, const GameObject *target) {
         Vector2 a = Middle(frame), b = Middle(target);
         EXPECT_NEAR(a.x, b.x, 1.0f) << frame->name << " on " << target->name;
@@ -54,6 +80,21 @@ TEST_F(TutorialByTaps, TheFirstRunMenuShowsOneWindowAtATimeInTheChainsOrder) {
     for (const Step &step : steps) {
         SCOPED_TRACE(*step.seen.begin());
         EXPECT_EQ(SeenWindows(), step.seen);
+        if (step.take == Over + "reward battle/take BTN") {
+            // The amounts shown (paper, glue, one drawing) lie in one centred row.
+            std::vector<Vector2> shown;
+            for (const char *row : {"paper", "gold", "glue", "b1", "b2", "b3", "b4", "b5", "b6"})
+                if (Shown(Over + "reward battle/" + row))
+                    shown.push_back(Middle(tap::Find(Over + "reward battle/" + row)));
+            ASSERT_EQ(shown.size(), 3u);
+            Vector2 window = Middle(tap::Find(Over + "reward battle"));
+            EXPECT_NEAR(shown[1].x, window.x, 1.0f);
+            EXPECT_NEAR(shown[0].x + shown[2].x, 2 * window.x, 1.0f);
+            EXPECT_NEAR(shown[0].y, shown[2].y, 0.5f);
+            EXPECT_LT(shown[0].x, shown[1].x);
+        }
+        if (step.take == prompt)
+            ExpectThePopupHidesNoButton();
         if (step.take != prompt) {
             // The welcome's button waits under the window in front: a touch there reaches the window instead.
             Tap(prompt, 5);
@@ -88,12 +129,15 @@ TEST_F(TutorialByTaps, TheUpgradeToursFrameFollowsTheBranchTapped) {
     Settle();
     Tap("GeneralUI/menu buttons/guns BTN", 40);
     EXPECT_TRUE(Shown(Over + "tutorial window")) << "the upgrade step's notice";
+    ExpectThePopupHidesNoButton();
     Tap("EditUI/EditGunsUI/inventory/cells/cell 0/upgrade btn", 40);
     ASSERT_TRUE(Visible(Over + "tour upgrade row"));
     EXPECT_FALSE(Visible(Over + "tutorial window")) << "the notice waits while the tour runs";
     ExpectOn(tap::Find(Over + "tour upgrade row/next"), tap::Find(Over + "tutorial popup/next place"));
+    ExpectThePopupHidesNoButton();
 
     Tap(Over + "tour upgrade row/next", 5);
+    ExpectThePopupHidesNoButton();
     GameObject *branchFrame = tap::Find(Over + "tour upgrade branch");
     ASSERT_TRUE(Visible(Over + "tour upgrade branch"));
     ASSERT_EQ(hub->m_bgRectTransform.back()->gameObject(), branchFrame);

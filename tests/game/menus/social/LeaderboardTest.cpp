@@ -13,6 +13,7 @@
 #include "game/menus/social/LeaderboardMenu.h"
 #include "game/menus/social/LiderbordMenu.h"
 #include "ui/Button.h"
+#include "ui/RectTransform.h"
 #include "ui/Image.h"
 #include "ui/SpriteRegistry.h"
 #include "ui/Text.h"
@@ -162,6 +163,30 @@ TEST_F(Leaderboard, APlayerInALeagueGetsNoOwnPlaceRow) {
     EXPECT_FALSE(own->transform()->Find("content/btn info")->gameObject()->GetComponent<Button>()->interactable);
     EXPECT_FALSE(board->IAMLOOSER);
     EXPECT_FALSE(board->looserLine[1]->activeSelf());
+}
+
+// The first row of a league starts at the top of the list's view and every row lies below the one before,
+// whole: none hides above the view, none covers another; each one's info button is what a tap there reaches.
+TEST_F(Leaderboard, TheLeaguesRowsLieWholeInTheirViewOneUnderTheOther) {
+    for (int i = 0; i < 7; ++i)
+        Ranked("Player " + std::to_string(i), 1000 - i);
+    Open();
+    Engine::RunFrames(1);
+    Rect view = RectTransform::Of(Part("LiderbordUI/players table/leagues"))->ScreenRect();
+    GameObject *league = board->contentBrilliant.get();
+    ASSERT_GE(ShownRows(league), 4);
+    float above = view.yMax();
+    for (int k = 0; k < 4; ++k) {
+        Rect row = RectTransform::Of(Row(league, k))->ScreenRect();
+        EXPECT_LE(row.yMax(), above + 0.5f) << "row " << k;
+        EXPECT_GE(row.yMin(), view.yMin()) << "row " << k;
+        above = row.yMin();
+        GameObject *info = Row(league, k)->transform()->Find("content/btn info")->gameObject();
+        ASSERT_TRUE(tap::On(info, 30));
+        EXPECT_EQ(TextAt("Windows over/player info/body/player info/player name/Text"), "Player " + std::to_string(k + 3))
+            << "the card of the row tapped";
+        ASSERT_TRUE(tap::On("Windows over/btn_back_player_info", 5));
+    }
 }
 
 // Only an avatar that exists is shown, and only for an account that still has its data.
