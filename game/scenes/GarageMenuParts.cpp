@@ -362,19 +362,22 @@ void BuildMarket(Transform *marketScreen, GeneralMenu *general) {
     W::MakeButton("back btn", choice->transform(), {0.5f, 0.1f}, {440, 120}, "button red", "market_cancel", "",
                   call(&MarketMenu::ApplyItem, 0));
 
-    RectTransform *chose = W::Box("VerificationUI_chose", marketScreen, {0.5f, 0.5f}, {900, 600}, false);
-    W::AddImage(chose, "panel");
-    W::AddText(W::Box("Text", chose->transform(), {0.5f, 0.65f}, {820, 260}), 44, "market_chose_question");
-    W::MakeButton("apply BTN", chose->transform(), {0.7f, 0.15f}, {320, 120}, "button", "market_apply", "",
+    // The two confirmations dim the screen behind their panel and take its touches.
+    RectTransform *chose = W::Fill("VerificationUI_chose", marketScreen, false);
+    W::AddImage(chose, "", {0, 0, 0, 0.6f});
+    W::AddImage(W::Box("panel", chose->transform(), {0.5f, 0.5f}, {900, 600}), "panel");
+    W::AddText(W::Box("Text", chose->transform(), {0.5f, 0.547f}, {820, 260}), 44, "market_chose_question");
+    W::MakeButton("apply BTN", chose->transform(), {0.667f, 0.391f}, {320, 120}, "button", "market_apply", "",
                   call(&MarketMenu::ApplyItem, 0));
-    W::MakeButton("close BTN", chose->transform(), {0.3f, 0.15f}, {320, 120}, "button red", "market_cancel", "",
+    W::MakeButton("close BTN", chose->transform(), {0.333f, 0.391f}, {320, 120}, "button red", "market_cancel", "",
                   call(&MarketMenu::СhooseItemInventar, 0));
     market->VerificationUI_chose = chose->gameObject();
 
-    RectTransform *verify = W::Box("VerificationUI_market", marketScreen, {0.5f, 0.5f}, {900, 600}, false);
-    W::AddImage(verify, "panel");
-    W::AddText(W::Box("Text", verify->transform(), {0.5f, 0.65f}, {820, 260}), 44, "market_offer_closed");
-    W::MakeButton("close BTN", verify->transform(), {0.5f, 0.15f}, {320, 120}, "button red", "market_cancel", "",
+    RectTransform *verify = W::Fill("VerificationUI_market", marketScreen, false);
+    W::AddImage(verify, "", {0, 0, 0, 0.6f});
+    W::AddImage(W::Box("panel", verify->transform(), {0.5f, 0.5f}, {900, 600}), "panel");
+    W::AddText(W::Box("Text", verify->transform(), {0.5f, 0.547f}, {820, 260}), 44, "market_offer_closed");
+    W::MakeButton("close BTN", verify->transform(), {0.5f, 0.391f}, {320, 120}, "button red", "market_cancel", "",
                   call(&MarketMenu::SellectItemVerification, 0));
     market->VerificationUI_market = verify->gameObject();
     // Over the main screen's parts, as the other screens.
