@@ -172,18 +172,26 @@ RectTransform *Panel(const std::string &name, Transform *parent, Vector2 anchor,
     return rt;
 }
 
+// A compact roster down one edge: slots start hidden and show once a participant fills them, and a long name
+// shrinks to the room left of its flag rather than running over it.
 void Roster(Transform *canvas, std::vector<Ref<GameObject>> &slots, const std::string &side, float x, int count) {
     for (int i = 0; i < count; ++i) {
-        RectTransform *slot = W::Box(side + " " + std::to_string(i), canvas, {x, 0.80f - 0.035f * i}, {300, 60});
+        RectTransform *slot =
+            W::Box(side + " " + std::to_string(i), canvas, {x, 0.82f - 0.026f * i}, {300, 46}, false);
         W::AddImage(slot, "", Dark)->raycastTarget = false;
-        RectTransform *bg = W::Box("bg", slot->transform(), {0.0f, 0.5f}, {56, 56});
-        bg->SetAnchoredPosition({30, 0});
+        RectTransform *bg = W::Box("bg", slot->transform(), {0.0f, 0.5f}, {42, 42});
+        bg->SetAnchoredPosition({23, 0});
         W::AddImage(W::Fill("ava", bg->transform()), "")->raycastTarget = false;
-        RectTransform *flag = W::Box("flag", slot->transform(), {1.0f, 0.5f}, {48, 32});
-        flag->SetAnchoredPosition({-30, 0});
+        RectTransform *flag = W::Box("flag", slot->transform(), {1.0f, 0.5f}, {40, 26});
+        flag->SetAnchoredPosition({-24, 0});
         W::AddImage(flag, "")->raycastTarget = false;
-        RectTransform *name = W::Box("name Text", slot->transform(), {0.5f, 0.5f}, {170, 56});
-        W::AddText(name, 26, "", TextAnchor::MiddleLeft, Color::white());
+        // Between the avatar (to x 44) and the flag (from x 256): room for a 16-character device id.
+        RectTransform *name = W::Box("name Text", slot->transform(), {0.0f, 0.5f}, {200, 44});
+        name->SetAnchoredPosition({50 + 100, 0});
+        Text *label = W::AddText(name, 22, "", TextAnchor::MiddleLeft, Color::white());
+        label->resizeTextForBestFit = true;
+        label->resizeTextMinSize = 16;
+        label->resizeTextMaxSize = 22;
         slots.emplace_back(slot->gameObject());
     }
 }
@@ -301,8 +309,8 @@ void BuildBattleScreen(const BattleMap &map) {
     PlayerList *roster = screen->AddComponent<PlayerList>();
     int own = map.mode == "1x1" ? 1 : map.mode == "dm" ? 8 : 4;
     int enemies = map.mode == "1x1" ? 1 : map.mode == "dm" ? 0 : 4;
-    Roster(canvas, roster->myTeam, "Own", 0.16f, own);
-    Roster(canvas, roster->enemies, "Enemy", 0.84f, enemies);
+    Roster(canvas, roster->myTeam, "Own", 0.15f, own);
+    Roster(canvas, roster->enemies, "Enemy", 0.85f, enemies);
 
     // The centre banner and the intro's captions.
     RectTransform *banner = W::Box("GameMessage", canvas, {0.5f, 0.62f}, {960, 140}, false);
