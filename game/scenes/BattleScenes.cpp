@@ -176,8 +176,7 @@ RectTransform *Panel(const std::string &name, Transform *parent, Vector2 anchor,
 // shrinks to the room left of its flag rather than running over it.
 void Roster(Transform *canvas, std::vector<Ref<GameObject>> &slots, const std::string &side, float x, int count) {
     for (int i = 0; i < count; ++i) {
-        RectTransform *slot =
-            W::Box(side + " " + std::to_string(i), canvas, {x, 0.82f - 0.026f * i}, {300, 46}, false);
+        RectTransform *slot = W::Box(side + " " + std::to_string(i), canvas, {x, 0.82f - 0.026f * i}, {300, 46}, false);
         W::AddImage(slot, "", Dark)->raycastTarget = false;
         RectTransform *bg = W::Box("bg", slot->transform(), {0.0f, 0.5f}, {42, 42});
         bg->SetAnchoredPosition({23, 0});
