@@ -154,10 +154,12 @@ void TargetMarksTemplate(GameObject *root) {
     marks->markDiagRight = mark("DiagRight", "mark diagonal");
 }
 
-// The floating damage number: red, over the tank it hit, gone once it has faded.
+// The floating damage number: red, bold enough to read over the field from the overview's height, over the
+// tank it hit, gone once it has faded.
 void DamageNumberTemplate(GameObject *root) {
-    OverlayRoot(root, {220, 70});
-    Text *text = W::AddText(W::Fill("Text", root->transform()), 30, "", TextAnchor::MiddleCenter, {1, 0.2f, 0.1f, 1});
+    OverlayRoot(root, {260, 84});
+    Text *text = W::AddText(W::Fill("Text", root->transform()), 38, "", TextAnchor::MiddleCenter, {1, 0.2f, 0.1f, 1});
+    text->fontStyle = FontStyle::Bold;
     DDScreen *number = root->AddComponent<DDScreen>();
     number->text = Ref<Text>(text);
     number->ScreenOffset = 0.5f;
