@@ -33,6 +33,7 @@
 #include "ui/Slider.h"
 #include "ui/SpriteRegistry.h"
 #include "ui/Toggle.h"
+#include "ui/ToggleGroup.h"
 
 using W = SceneWidgets;
 
@@ -269,6 +270,28 @@ void BuildTutorialOverlay(Transform *canvas) {
         ui->sliderTimer = Ref<GameObject>(slider->gameObject());
 }
 
+// The move and shoot buttons: which of the two the player's flicks do, from this round on. The one in
+// force is lit; the round clock's cut-off of an unflicked pen does not change the choice.
+void ActionSwitch(Transform *canvas) {
+    ToggleGroup *group = GameObject::Create("ActionSwitch")->AddComponent<ToggleGroup>();
+    for (auto [name, key, action, x] :
+         {std::tuple{"Move", "battle_move", 0, 0.12f}, {"Shoot", "battle_shoot", 1, 0.33f}}) {
+        RectTransform *rt = W::Box(name, canvas, {x, 0.06f}, {210, 110});
+        W::AddImage(rt, "white", Dark);
+        Toggle *toggle = rt->gameObject()->AddComponent<Toggle>();
+        Image *lit = W::AddImage(W::Fill("Selected", rt->transform()), "white", {0.95f, 0.55f, 0.15f, 1});
+        lit->raycastTarget = false;
+        W::AddText(W::Fill("Text", rt->transform()), 40, key, TextAnchor::MiddleCenter, Color::white());
+        toggle->graphic = Ref<Graphic>(lit);
+        toggle->group = Ref<ToggleGroup>(group);
+        toggle->SetIsOnWithoutNotify(action == 0);
+        toggle->onValueChanged.AddPersistentListener([action = action](bool on) {
+            if (GameManager *gm = GameManager::instance; gm && on)
+                gm->SetActionState(action);
+        });
+    }
+}
+
 void BuildBattleScreen(const BattleMap &map) {
     RectTransform *canvasRt = CreateCanvas("Canvas");
     RegisterBattleSprites();
@@ -350,10 +373,12 @@ void BuildBattleScreen(const BattleMap &map) {
     W::MakeButton("close", settings->transform(), {0.5f, 0.15f}, {300, 90}, "button", "", "OK",
                   W::Bind(controller, &UIControllBattle::PressedSettings, false));
 
-    // The smile window and its button.
+    ActionSwitch(canvas);
+
+    // The smile window and its button; the window opens above the bottom row of buttons.
     W::MakeButton("Chat", canvas, {0.9f, 0.06f}, {120, 120}, "chat", "", "",
                   W::Bind(controller, &UIControllBattle::PressedChatWindow));
-    RectTransform *chat = W::Box("SmileWindow", canvas, {0.45f, 0.06f}, {840, 130});
+    RectTransform *chat = W::Box("SmileWindow", canvas, {0.5f, 0.14f}, {840, 130});
     W::AddImage(chat, "", Dark);
     chat->transform()->SetLocalScale({0, 0, 1});
     CanvasGroup *group = chat->gameObject()->AddComponent<CanvasGroup>();
