@@ -329,12 +329,15 @@ void BuildBattleScreen(const BattleMap &map) {
         controller->uiMode.emplace_back(mode->gameObject());
     }
 
-    // The roster: own side on the left, enemies on the right.
-    PlayerList *roster = screen->AddComponent<PlayerList>();
-    int own = map.mode == "1x1" ? 1 : map.mode == "dm" ? 8 : 4;
-    int enemies = map.mode == "1x1" ? 1 : map.mode == "dm" ? 0 : 4;
-    Roster(canvas, roster->myTeam, "Own", 0.15f, own);
-    Roster(canvas, roster->enemies, "Enemy", 0.85f, enemies);
+    // The roster: own side on the left, enemies on the right. The tutorial has none: its player has no
+    // name yet and its bots come one by one with the lesson.
+    if (map.mode != "Tutorial") {
+        PlayerList *roster = screen->AddComponent<PlayerList>();
+        int own = map.mode == "1x1" ? 1 : map.mode == "dm" ? 8 : 4;
+        int enemies = map.mode == "1x1" ? 1 : map.mode == "dm" ? 0 : 4;
+        Roster(canvas, roster->myTeam, "Own", 0.15f, own);
+        Roster(canvas, roster->enemies, "Enemy", 0.85f, enemies);
+    }
 
     // The centre banner and the intro's captions.
     RectTransform *banner = W::Box("GameMessage", canvas, {0.5f, 0.62f}, {960, 140}, false);
