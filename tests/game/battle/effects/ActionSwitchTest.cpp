@@ -10,7 +10,6 @@
 #include "game/battle/combat/TankController.h"
 #include "game/battle/flow/GameManager.h"
 #include "ui/Toggle.h"
-#include "ui/UIRaycaster.h"
 
 namespace {
 struct ActionCase {
@@ -25,14 +24,7 @@ std::ostream &operator<<(std::ostream &os, const ActionCase &c) {
 
 // A swipe down the field from the tank, which the aim view keeps in the screen's middle.
 void Flick() {
-    Vector2 from(Screen::width * 0.5f, Screen::height * 0.45f), to(Screen::width * 0.5f, Screen::height * 0.25f);
-    ASSERT_EQ(UIRaycaster::Raycast(from).gameObject, nullptr) << "nothing on the screen takes the touch";
-    Input::PointerDown(from);
-    Engine::RunFrames(1);
-    Input::PointerMove(to);
-    Engine::RunFrames(1);
-    Input::PointerUp(to);
-    Engine::RunFrames(2);
+    Swipe({Screen::width * 0.5f, Screen::height * 0.45f}, {Screen::width * 0.5f, Screen::height * 0.25f});
 }
 
 bool PlayerShotSeen() {

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <gtest/gtest.h>
+
 #include "backend/Backend.h"
 #include "engine/Engine.h"
 #include "game/battle/combat/StateController.h"
@@ -12,6 +14,7 @@
 #include "game/scenes/BattleScenes.h"
 #include "relay/Relay.h"
 #include "server/relay/InProcessTransport.h"
+#include "ui/UIRaycaster.h"
 
 std::vector<int> RoomLog::Ints(const std::string &key) const {
     std::vector<int> out;
@@ -132,6 +135,16 @@ std::string BattleHarness::ServerUserData(const std::string &key) {
             value = data[key].value;
     });
     return value;
+}
+
+void Swipe(Vector2 from, Vector2 to) {
+    ASSERT_EQ(UIRaycaster::Raycast(from).gameObject, nullptr) << "nothing on the screen takes the touch";
+    Input::PointerDown(from);
+    Engine::RunFrames(1);
+    Input::PointerMove(to);
+    Engine::RunFrames(1);
+    Input::PointerUp(to);
+    Engine::RunFrames(2);
 }
 
 TankController *LocalTank() {

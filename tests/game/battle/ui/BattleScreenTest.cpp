@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../../../support/Tap.h"
 #include "BattleHarness.h"
 #include "analytics/AnalyticsRecorder.h"
 #include "engine/Engine.h"
@@ -120,6 +121,9 @@ TEST_F(BattleScreenTest, FollowsTheBattleFromTheWaitToTheResult) {
     h.RunFor(1.0f);
     EXPECT_TRUE(timer->triggerTimerDamage);
     EXPECT_EQ(timer->damageText->text, "");
+    // The panel's button takes the player back to the menu.
+    ASSERT_TRUE(tap::On("GameOverInfo/Exit"));
+    EXPECT_TRUE(h.RunUntil([] { return SceneManager::ActiveSceneName() == "interface menu"; }, 3));
 }
 
 // The free-for-all roster as it shows: a slot appears once a participant fills it, and in each the name
