@@ -24,7 +24,8 @@ std::ostream &operator<<(std::ostream &os, const ActionCase &c) {
 
 // A swipe down the field from the tank, which the aim view keeps in the screen's middle.
 void Flick() {
-    Swipe({Screen::width * 0.5f, Screen::height * 0.45f}, {Screen::width * 0.5f, Screen::height * 0.25f});
+    ASSERT_TRUE(Swipe({Screen::width * 0.5f, Screen::height * 0.45f}, {Screen::width * 0.5f, Screen::height * 0.25f}))
+        << "nothing on the screen takes the touch";
 }
 
 bool PlayerShotSeen() {

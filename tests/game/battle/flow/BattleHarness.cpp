@@ -2,8 +2,6 @@
 
 #include <filesystem>
 
-#include <gtest/gtest.h>
-
 #include "backend/Backend.h"
 #include "engine/Engine.h"
 #include "game/battle/combat/StateController.h"
@@ -137,14 +135,16 @@ std::string BattleHarness::ServerUserData(const std::string &key) {
     return value;
 }
 
-void Swipe(Vector2 from, Vector2 to) {
-    ASSERT_EQ(UIRaycaster::Raycast(from).gameObject, nullptr) << "nothing on the screen takes the touch";
+bool Swipe(Vector2 from, Vector2 to) {
+    if (UIRaycaster::Raycast(from).gameObject)
+        return false;
     Input::PointerDown(from);
     Engine::RunFrames(1);
     Input::PointerMove(to);
     Engine::RunFrames(1);
     Input::PointerUp(to);
     Engine::RunFrames(2);
+    return true;
 }
 
 TankController *LocalTank() {

@@ -239,7 +239,8 @@ TEST_F(TutorialTest, APlayerGoesThroughItWithTheOverlaysButtons) {
 
 // A swipe up the field, as a finger gives it through the engine's input.
 void SwipeOnTheField() {
-    Swipe({Screen::width * 0.5f, Screen::height * 0.3f}, {Screen::width * 0.5f, Screen::height * 0.6f});
+    ASSERT_TRUE(Swipe({Screen::width * 0.5f, Screen::height * 0.3f}, {Screen::width * 0.5f, Screen::height * 0.6f}))
+        << "nothing on the screen takes the touch";
 }
 
 // At stage four the pen waits for the first help box to be dismissed even when nothing on the screen
