@@ -33,6 +33,7 @@
 #include "ui/Slider.h"
 #include "ui/SpriteRegistry.h"
 #include "ui/Toggle.h"
+#include "ui/ToggleGroup.h"
 
 using W = SceneWidgets;
 
@@ -154,10 +155,12 @@ void TargetMarksTemplate(GameObject *root) {
     marks->markDiagRight = mark("DiagRight", "mark diagonal");
 }
 
-// The floating damage number: red, over the tank it hit, gone once it has faded.
+// The floating damage number: red, bold enough to read over the field from the overview's height, over the
+// tank it hit, gone once it has faded.
 void DamageNumberTemplate(GameObject *root) {
-    OverlayRoot(root, {220, 70});
-    Text *text = W::AddText(W::Fill("Text", root->transform()), 30, "", TextAnchor::MiddleCenter, {1, 0.2f, 0.1f, 1});
+    OverlayRoot(root, {260, 84});
+    Text *text = W::AddText(W::Fill("Text", root->transform()), 38, "", TextAnchor::MiddleCenter, {1, 0.2f, 0.1f, 1});
+    text->fontStyle = FontStyle::Bold;
     DDScreen *number = root->AddComponent<DDScreen>();
     number->text = Ref<Text>(text);
     number->ScreenOffset = 0.5f;
@@ -172,18 +175,25 @@ RectTransform *Panel(const std::string &name, Transform *parent, Vector2 anchor,
     return rt;
 }
 
+// A compact roster down one edge: slots start hidden and show once a participant fills them, and a long name
+// shrinks to the room left of its flag rather than running over it.
 void Roster(Transform *canvas, std::vector<Ref<GameObject>> &slots, const std::string &side, float x, int count) {
     for (int i = 0; i < count; ++i) {
-        RectTransform *slot = W::Box(side + " " + std::to_string(i), canvas, {x, 0.80f - 0.035f * i}, {300, 60});
+        RectTransform *slot = W::Box(side + " " + std::to_string(i), canvas, {x, 0.82f - 0.026f * i}, {300, 46}, false);
         W::AddImage(slot, "", Dark)->raycastTarget = false;
-        RectTransform *bg = W::Box("bg", slot->transform(), {0.0f, 0.5f}, {56, 56});
-        bg->SetAnchoredPosition({30, 0});
+        RectTransform *bg = W::Box("bg", slot->transform(), {0.0f, 0.5f}, {42, 42});
+        bg->SetAnchoredPosition({23, 0});
         W::AddImage(W::Fill("ava", bg->transform()), "")->raycastTarget = false;
-        RectTransform *flag = W::Box("flag", slot->transform(), {1.0f, 0.5f}, {48, 32});
-        flag->SetAnchoredPosition({-30, 0});
+        RectTransform *flag = W::Box("flag", slot->transform(), {1.0f, 0.5f}, {40, 26});
+        flag->SetAnchoredPosition({-24, 0});
         W::AddImage(flag, "")->raycastTarget = false;
-        RectTransform *name = W::Box("name Text", slot->transform(), {0.5f, 0.5f}, {170, 56});
-        W::AddText(name, 26, "", TextAnchor::MiddleLeft, Color::white());
+        // Between the avatar (to x 44) and the flag (from x 256): room for a 16-character device id.
+        RectTransform *name = W::Box("name Text", slot->transform(), {0.0f, 0.5f}, {200, 44});
+        name->SetAnchoredPosition({50 + 100, 0});
+        Text *label = W::AddText(name, 22, "", TextAnchor::MiddleLeft, Color::white());
+        label->resizeTextForBestFit = true;
+        label->resizeTextMinSize = 16;
+        label->resizeTextMaxSize = 22;
         slots.emplace_back(slot->gameObject());
     }
 }
@@ -260,6 +270,28 @@ void BuildTutorialOverlay(Transform *canvas) {
         ui->sliderTimer = Ref<GameObject>(slider->gameObject());
 }
 
+// The move and shoot buttons: which of the two the player's flicks do, from this round on. The one in
+// force is lit; the round clock's cut-off of an unflicked pen does not change the choice.
+void ActionSwitch(Transform *canvas) {
+    ToggleGroup *group = GameObject::Create("ActionSwitch")->AddComponent<ToggleGroup>();
+    for (auto [name, key, action, x] :
+         {std::tuple{"Move", "battle_move", 0, 0.12f}, {"Shoot", "battle_shoot", 1, 0.33f}}) {
+        RectTransform *rt = W::Box(name, canvas, {x, 0.06f}, {210, 110});
+        W::AddImage(rt, "white", Dark);
+        Toggle *toggle = rt->gameObject()->AddComponent<Toggle>();
+        Image *lit = W::AddImage(W::Fill("Selected", rt->transform()), "white", {0.95f, 0.55f, 0.15f, 1});
+        lit->raycastTarget = false;
+        W::AddText(W::Fill("Text", rt->transform()), 40, key, TextAnchor::MiddleCenter, Color::white());
+        toggle->graphic = Ref<Graphic>(lit);
+        toggle->group = Ref<ToggleGroup>(group);
+        toggle->SetIsOnWithoutNotify(action == 0);
+        toggle->onValueChanged.AddPersistentListener([action = action](bool on) {
+            if (GameManager *gm = GameManager::instance; gm && on)
+                gm->SetActionState(action);
+        });
+    }
+}
+
 void BuildBattleScreen(const BattleMap &map) {
     RectTransform *canvasRt = CreateCanvas("Canvas");
     RegisterBattleSprites();
@@ -297,12 +329,15 @@ void BuildBattleScreen(const BattleMap &map) {
         controller->uiMode.emplace_back(mode->gameObject());
     }
 
-    // The roster: own side on the left, enemies on the right.
-    PlayerList *roster = screen->AddComponent<PlayerList>();
-    int own = map.mode == "1x1" ? 1 : map.mode == "dm" ? 8 : 4;
-    int enemies = map.mode == "1x1" ? 1 : map.mode == "dm" ? 0 : 4;
-    Roster(canvas, roster->myTeam, "Own", 0.16f, own);
-    Roster(canvas, roster->enemies, "Enemy", 0.84f, enemies);
+    // The roster: own side on the left, enemies on the right. The tutorial has none: its player has no
+    // name yet and its bots come one by one with the lesson.
+    if (map.mode != "Tutorial") {
+        PlayerList *roster = screen->AddComponent<PlayerList>();
+        int own = map.mode == "1x1" ? 1 : map.mode == "dm" ? 8 : 4;
+        int enemies = map.mode == "1x1" ? 1 : map.mode == "dm" ? 0 : 4;
+        Roster(canvas, roster->myTeam, "Own", 0.15f, own);
+        Roster(canvas, roster->enemies, "Enemy", 0.85f, enemies);
+    }
 
     // The centre banner and the intro's captions.
     RectTransform *banner = W::Box("GameMessage", canvas, {0.5f, 0.62f}, {960, 140}, false);
@@ -341,10 +376,12 @@ void BuildBattleScreen(const BattleMap &map) {
     W::MakeButton("close", settings->transform(), {0.5f, 0.15f}, {300, 90}, "button", "", "OK",
                   W::Bind(controller, &UIControllBattle::PressedSettings, false));
 
-    // The smile window and its button.
+    ActionSwitch(canvas);
+
+    // The smile window and its button; the window opens above the bottom row of buttons.
     W::MakeButton("Chat", canvas, {0.9f, 0.06f}, {120, 120}, "chat", "", "",
                   W::Bind(controller, &UIControllBattle::PressedChatWindow));
-    RectTransform *chat = W::Box("SmileWindow", canvas, {0.45f, 0.06f}, {840, 130});
+    RectTransform *chat = W::Box("SmileWindow", canvas, {0.5f, 0.14f}, {840, 130});
     W::AddImage(chat, "", Dark);
     chat->transform()->SetLocalScale({0, 0, 1});
     CanvasGroup *group = chat->gameObject()->AddComponent<CanvasGroup>();

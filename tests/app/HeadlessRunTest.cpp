@@ -33,6 +33,22 @@ std::vector<std::string> Scenes(const std::string &log) {
     return scenes;
 }
 
+// The warning and error lines logged while the scene whose name starts with `scene` was the loaded one,
+// but for the note that there is no sound device.
+std::vector<std::string> ProblemsIn(const std::string &log, const std::string &scene) {
+    std::vector<std::string> problems;
+    std::istringstream lines(log);
+    bool inside = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("[info] Loading scene \"", 0) == 0)
+            inside = line.rfind("[info] Loading scene \"" + scene, 0) == 0;
+        else if (inside && (line.rfind("[warning]", 0) == 0 || line.rfind("[error]", 0) == 0) &&
+                 line.find("] No sound") == std::string::npos)
+            problems.push_back(line);
+    }
+    return problems;
+}
+
 // An integer the game stored in its local settings, or nullopt.
 std::optional<int> Setting(const fs::path &dataDir, const std::string &key) {
     auto doc = nlohmann::json::parse(ReadFile(dataDir / "settings.json"), nullptr, false);
@@ -99,6 +115,9 @@ TEST_F(HeadlessRunTest, AutoplayOnAFreshDataFolderFinishesABattle) {
     EXPECT_EQ(std::vector<std::string>(scenes.begin(), scenes.begin() + firstRun.size()), firstRun) << log;
     EXPECT_EQ(scenes[firstRun.size()].rfind("map_dm_", 0), 0u) << "a free-for-all map: " << scenes[firstRun.size()];
     EXPECT_EQ(Count(log, "Battle over: "), 1) << log;
+    // Both battles, the tutorial's and the free-for-all, go by without a warning.
+    EXPECT_EQ(ProblemsIn(log, "tutorial"), std::vector<std::string>()) << log;
+    EXPECT_EQ(ProblemsIn(log, "map_dm_"), std::vector<std::string>()) << log;
     // The battle's result was saved: one round result in the embedded backend's store.
     SqliteDatabase store((dir / "autoplay" / "backend.sqlite").string());
     SqliteStatement rows = store.Query("SELECT COUNT(*) FROM function_events WHERE function_name = 'FinishRound'");

@@ -48,6 +48,8 @@ void PlayerList::Fill(bool ownSide, const std::string &name, const std::string &
     if (count >= static_cast<int>(list.size()))
         return;
     if (GameObject *slot = list[count].get()) {
+        // A slot shows from the first participant that fills it (the scene may start it hidden).
+        slot->SetActive(true);
         if (Text *label = Part<Text>(slot, "name Text"))
             label->text = name;
         AssetManager *assets = AssetManager::instance;

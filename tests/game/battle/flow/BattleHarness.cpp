@@ -12,6 +12,7 @@
 #include "game/scenes/BattleScenes.h"
 #include "relay/Relay.h"
 #include "server/relay/InProcessTransport.h"
+#include "ui/UIRaycaster.h"
 
 std::vector<int> RoomLog::Ints(const std::string &key) const {
     std::vector<int> out;
@@ -132,6 +133,18 @@ std::string BattleHarness::ServerUserData(const std::string &key) {
             value = data[key].value;
     });
     return value;
+}
+
+bool Swipe(Vector2 from, Vector2 to) {
+    if (UIRaycaster::Raycast(from).gameObject)
+        return false;
+    Input::PointerDown(from);
+    Engine::RunFrames(1);
+    Input::PointerMove(to);
+    Engine::RunFrames(1);
+    Input::PointerUp(to);
+    Engine::RunFrames(2);
+    return true;
 }
 
 TankController *LocalTank() {

@@ -52,6 +52,10 @@ private:
     std::string storePath;
 };
 
+// A finger's swipe across the screen through the engine's input, between two points in pixels (origin
+// bottom left). False, and no swipe, when a screen element would take the touch where it starts.
+bool Swipe(Vector2 from, Vector2 to);
+
 // The tanks of the battle on this client.
 TankController *LocalTank();
 TankController *Bot(size_t index);

@@ -239,14 +239,8 @@ TEST_F(TutorialTest, APlayerGoesThroughItWithTheOverlaysButtons) {
 
 // A swipe up the field, as a finger gives it through the engine's input.
 void SwipeOnTheField() {
-    Vector2 from(Screen::width * 0.5f, Screen::height * 0.3f), to(Screen::width * 0.5f, Screen::height * 0.6f);
-    ASSERT_EQ(UIRaycaster::Raycast(from).gameObject, nullptr) << "nothing on the screen takes the touch";
-    Input::PointerDown(from);
-    Engine::RunFrames(1);
-    Input::PointerMove(to);
-    Engine::RunFrames(1);
-    Input::PointerUp(to);
-    Engine::RunFrames(2);
+    ASSERT_TRUE(Swipe({Screen::width * 0.5f, Screen::height * 0.3f}, {Screen::width * 0.5f, Screen::height * 0.6f}))
+        << "nothing on the screen takes the touch";
 }
 
 // At stage four the pen waits for the first help box to be dismissed even when nothing on the screen

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../../../support/Tap.h"
 #include "BattleHarness.h"
 #include "analytics/AnalyticsRecorder.h"
 #include "engine/Engine.h"
@@ -12,6 +13,7 @@
 #include "game/scenes/FoundationScenes.h"
 #include "game/services/AnalyticsManager.h"
 #include "relay/Relay.h"
+#include "ui/RectTransform.h"
 #include "ui/Slider.h"
 #include "ui/Text.h"
 
@@ -119,4 +121,37 @@ TEST_F(BattleScreenTest, FollowsTheBattleFromTheWaitToTheResult) {
     h.RunFor(1.0f);
     EXPECT_TRUE(timer->triggerTimerDamage);
     EXPECT_EQ(timer->damageText->text, "");
+    // The panel's button takes the player back to the menu.
+    ASSERT_TRUE(tap::On("GameOverInfo/Exit"));
+    EXPECT_TRUE(h.RunUntil([] { return SceneManager::ActiveSceneName() == "interface menu"; }, 3));
+}
+
+// The free-for-all roster as it shows: a slot appears once a participant fills it, and in each the name
+// (a player without a nickname shows its 16-character device id) keeps to the room between the avatar and
+// the flag, shrinking to fit, instead of running over the flag.
+TEST_F(BattleScreenTest, TheRosterShowsFilledSlotsWithTheNameBetweenAvatarAndFlag) {
+    Pictures();
+    h.EnterBattle("dm", "map_dm_arena", 8);
+    Engine::RunFrames(1);
+    PlayerList *roster = FindObjectOfType<PlayerList>();
+    ASSERT_NE(roster, nullptr);
+    ASSERT_EQ(roster->myTeam.size(), 8u);
+    ASSERT_LT(roster->myTeamCount, 8) << "the bots come later";
+    for (size_t i = roster->myTeamCount; i < roster->myTeam.size(); ++i)
+        EXPECT_FALSE(roster->myTeam[i]->activeSelf()) << "the empty slot " << i << " stays hidden";
+
+    GameManager *gm = GameManager::instance;
+    ASSERT_TRUE(h.RunUntil([&] { return gm->botsList.size() == 7 && roster->myTeamCount == 8; }, 20));
+    auto rectOf = [](GameObject *slot, const char *path) {
+        return RectTransform::Of(slot->transform()->Find(path)->gameObject())->ScreenRect();
+    };
+    for (const Ref<GameObject> &slot : roster->myTeam) {
+        ASSERT_TRUE(slot->activeInHierarchy());
+        Rect name = rectOf(slot.get(), "name Text"), flag = rectOf(slot.get(), "flag"),
+             avatar = rectOf(slot.get(), "bg");
+        EXPECT_LE(name.xMax(), flag.xMin()) << slot->name;
+        EXPECT_GE(name.xMin(), avatar.xMax()) << slot->name;
+        Text *label = slot->transform()->Find("name Text")->gameObject()->GetComponent<Text>();
+        EXPECT_TRUE(label->resizeTextForBestFit) << slot->name;
+    }
 }
