@@ -24,7 +24,10 @@ if [ "${1:-}" = "--tsan" ]; then
     exit 0
 fi
 build=build/test
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTANKS_SANITIZE=ON -DTANKS_BENCH=OFF >/dev/null
+# Line tables only (-g1): the sanitizers' stack traces keep file and line, and the test binaries take a
+# fraction of the disk that full debug information needs.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTANKS_SANITIZE=ON \
+    -DTANKS_BENCH=OFF >/dev/null
 cmake --build "$build"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
