@@ -82,7 +82,7 @@ EntryTexts BuildBattleEntry(Transform *canvas) {
     W::MakeButton("Play", canvas, {0.5f, 0.22f}, {720, 170}, "button red", "menu_play", "",
                   W::Bind(network, &NetworkManager::PlayMatch));
 
-    // Over everything but the no-connection overlay: catches touches while the entry works.
+    // Moved over the menu's windows once they are built (see BuildInterfaceMenu).
     RectTransform *panel = W::Fill("LoadingPanel", canvas, false);
     W::AddImage(panel, "", {0, 0, 0, 0.6f});
     RectTransform *bg = W::Box("bg", panel->transform(), {0.5f, 0.5f}, {900, 300});
@@ -263,6 +263,12 @@ void BuildInterfaceMenu() {
     MainScreenParts(canvas->transform(), general);
     BuildHubTutorialTargets(canvas->transform(), over->transform());
     ArrangeWindows(over->transform());
+    // The battle entry's loading panel takes every touch while matchmaking runs or a refusal is read: it lies
+    // over the screens and the windows, under the wait and no-connection overlays.
+    if (Transform *loading = canvas->transform()->Find("LoadingPanel")) {
+        loading->SetParent(over->transform(), false);
+        loading->SetAsLastSibling();
+    }
     WaitOverlay(blank, over->transform());
     // The overlays (wait, messages, no connection) draw over everything else on the canvas.
     over->transform()->SetAsLastSibling();

@@ -49,7 +49,7 @@ TEST_F(MenuEntryTest, PlayStartsMatchmakingIntoABattleAgainstBots) {
     EXPECT_EQ(network->nameMatch, "1x1");
     EXPECT_EQ(network->maxPlayersPerRoom, 2);
     Tap("Play");
-    EXPECT_TRUE(GameObject::Find("Canvas/LoadingPanel")->activeSelf());
+    EXPECT_TRUE(GameObject::Find("Canvas/Windows over/LoadingPanel")->activeSelf());
     ASSERT_TRUE(h.RunUntil([] { return GameManager::instance != nullptr; }, 10));
     EXPECT_EQ(SceneManager::ActiveSceneName().rfind("map_1x1_", 0), 0u) << SceneManager::ActiveSceneName();
     EXPECT_EQ(Relay::Client().NickName(), "Pencil");

@@ -95,12 +95,27 @@ TEST_F(MenuScenario, TheWaitOverlayTakesEveryTouch) {
     ASSERT_TRUE(tap::On("Play", 2));
     ASSERT_TRUE(tap::On("GeneralUI/menu buttons/shop BTN", 2));
     ASSERT_TRUE(tap::On("GeneralUI/menu buttons/market BTN", 2));
-    EXPECT_FALSE(Shown("Canvas/LoadingPanel")) << "Play did not start a match";
+    EXPECT_FALSE(Shown("Canvas/Windows over/LoadingPanel")) << "Play did not start a match";
     EXPECT_FALSE(Shown("ShopUI"));
     EXPECT_FALSE(Shown("MarketUI"));
     game.client->SetLatency(0.0);
     EXPECT_TRUE(Engine::RunUntil([&] { return Shown("LiderbordUI"); }, 30.0f));
     EXPECT_EQ(game.Scene(), scene);
+}
+
+// Play before a mode is chosen puts up the entry's refusal; while it is read, the menu's header and bottom row
+// take no touch, as they take none during matchmaking.
+TEST_F(MenuScenario, TheBattleEntrysPanelTakesEveryTouch) {
+    ASSERT_TRUE(tap::On("Play", 2));
+    ASSERT_TRUE(Shown("Canvas/Windows over/LoadingPanel")) << "no refusal for Play without a mode";
+    for (const char *below : {"GeneralUI/menu buttons/shop BTN", "GeneralUI/menu buttons/profile BTN"})
+        ASSERT_TRUE(tap::On(below, 2)) << below;
+    EXPECT_FALSE(Shown("ShopUI"));
+    EXPECT_FALSE(Shown("ProfilUI"));
+    EXPECT_TRUE(Shown("GeneralUI"));
+    EXPECT_TRUE(Engine::RunUntil([&] { return !Shown("Canvas/Windows over/LoadingPanel"); }, 6.0f));
+    ASSERT_TRUE(tap::On("GeneralUI/menu buttons/shop BTN", 2));
+    EXPECT_TRUE(Shown("ShopUI")) << "the menu takes touches again once the panel is gone";
 }
 
 TEST_F(MenuScenario, EveryScreenOfTheMainMenuIsLeftByTouch) {
