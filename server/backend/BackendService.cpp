@@ -213,6 +213,10 @@ std::string BackendService::Reply(std::string_view operation, const std::functio
     try {
         reply = {{"data", answer()}};
     } catch (const RequestError &e) {
+        // A refused argument or write is what a broken or cheating client sends: said in the log, throttled.
+        if (e.code == InvalidRequest && e.message.rfind("malformed JSON", 0) != 0)
+            badRequests.Write(LogLevel::Warning,
+                              "Backend: " + std::string(operation.substr(0, 64)) + " refused: " + e.message.substr(0, 200));
         reply = ErrorReply(e.code, e.message);
     } catch (const std::exception &e) {
         Log::Error("Backend: " + std::string(operation.substr(0, 64)) + " failed: " + e.what());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FunctionFixture.h"
+#include "engine/Log.h"
 
 using nlohmann::json;
 
@@ -21,9 +22,11 @@ class ForgedStatistics : public StatisticsFunctionsTest, public ::testing::WithP
 TEST_P(ForgedStatistics, AreRefusedAndChangeNothing) {
     const ForgedStatistic &c = GetParam();
     auto before = Stats();
+    LogCapture log;
     json reply = WriteStatistics(json::array({{{"name", "GunsMade"}, {"value", 0}}, {{"name", c.name}, {"value", c.value}}}));
     EXPECT_EQ(ErrorCode(reply), 1000) << c.name;
     EXPECT_EQ(Stats(), before) << c.name;
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "UpdateStatistics refused")) << "the forgery leaves no trace";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ForgedStatistics,
