@@ -22,7 +22,7 @@ struct BackendHttpOptions {
     std::chrono::milliseconds bodyTimeout{10000};
     // For an answer to be taken by the client.
     std::chrono::milliseconds writeTimeout{10000};
-    // Threads that serve the connections (0: one per core, at least 4). An open connection holds none of
+    // Threads that serve the connections (0: half the cores, from 2 to 8). An open connection holds none of
     // them while it waits, so idle or slow clients never keep others waiting.
     unsigned threads = 0;
 };

@@ -16,7 +16,8 @@ class ReportOnce;
 // object through its reporter, and the object goes on without it.
 class BattleEffects {
 public:
-    // The camera shakes the Parts name: a tank's death and a bomb crate; a grenade's fuse and a rocket.
+    // The battle camera shakes at a tank's death and a bomb crate's blast, and at a grenade's fuse and a
+    // rocket's blast.
     struct ShakeSettings {
         float magnitude, roughness, fadeIn, fadeOut;
     };
