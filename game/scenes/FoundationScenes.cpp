@@ -276,11 +276,15 @@ void BuildBootScene() {
     AddImage(Box("particle", root, {0.62f, 0.7f}, {64, 64}), "spark");
     Label("title", Box("title", root, {0.5f, 0.45f}, {900, 120})->transform(), "loading_title", 72, Paper);
 
-    RectTransform *initWindow = Box("InitWindow", root, {0.5f, 0.3f}, {960, 160}, false);
+    // Tall enough for a failure line and its advice under it, which also shrink to fit if need be.
+    RectTransform *initWindow = Box("InitWindow", root, {0.5f, 0.3f}, {960, 260}, false);
     AddImage(initWindow, "panel", {1, 1, 1, 0.9f});
     Text *status = AddText(Fill("state text", initWindow->transform()), 40);
+    status->resizeTextForBestFit = true;
+    status->resizeTextMinSize = 20;
+    status->resizeTextMaxSize = 40;
 
-    RectTransform *barRect = Box("load bar", root, {0.5f, 0.22f}, {860, 40});
+    RectTransform *barRect = Box("load bar", root, {0.5f, 0.19f}, {860, 40});
     AddImage(barRect, "bar back")->raycastTarget = false;
     RectTransform *fill = RectTransform::Create("Fill", barRect->transform());
     AddImage(fill, "bar fill")->raycastTarget = false;

@@ -161,3 +161,14 @@ int TextLayout::BestFitSize(const std::vector<TextRun> &runs, int baseSize, int 
     }
     return lo;
 }
+
+TextBlock TextLayout::Label(const Text &text, float scale, float boxWidth, float boxHeight,
+                            const TextMeasure &measure) {
+    std::vector<TextRun> runs = text.Runs();
+    if (text.resizeTextForBestFit && !runs.empty()) {
+        int size = BestFitSize(runs, text.fontSize, text.resizeTextMinSize, text.resizeTextMaxSize, scale, boxWidth,
+                               boxHeight, text.lineSpacing, measure);
+        runs = Resized(runs, text.fontSize, size);
+    }
+    return Layout(runs, scale, boxWidth, boxHeight, text.alignment, text.lineSpacing, measure);
+}

@@ -42,4 +42,6 @@ public:
     static int BestFitSize(const std::vector<TextRun> &runs, int baseSize, int minSize, int maxSize, float scale,
                            float boxWidth, float boxHeight, float lineSpacing, const TextMeasure &measure);
     static std::vector<TextRun> Resized(const std::vector<TextRun> &runs, int baseSize, int newSize);
+    // A label as it is drawn in its box: its runs at their best-fit size when it asks for one, laid out.
+    static TextBlock Label(const Text &text, float scale, float boxWidth, float boxHeight, const TextMeasure &measure);
 };

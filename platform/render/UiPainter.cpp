@@ -120,14 +120,7 @@ void UiPainter::DrawText(const UIDrawItem &item, const InputField *editing) {
         return;
     // Canvas units to pixels, the canvas scale and any scaling of the element together.
     float scale = box.height / canvasHeight;
-    std::vector<TextRun> runs = text.Runs();
-    TextMeasure measure = fonts.Measure(text.font);
-    if (text.resizeTextForBestFit && !runs.empty()) {
-        int size = TextLayout::BestFitSize(runs, text.fontSize, text.resizeTextMinSize, text.resizeTextMaxSize, scale,
-                                           box.width, box.height, text.lineSpacing, measure);
-        runs = TextLayout::Resized(runs, text.fontSize, size);
-    }
-    TextBlock block = TextLayout::Layout(runs, scale, box.width, box.height, text.alignment, text.lineSpacing, measure);
+    TextBlock block = TextLayout::Label(text, scale, box.width, box.height, fonts.Measure(text.font));
     for (const TextPiece &p : block.pieces)
         DrawPiece(box, fonts.Get(text.font, p.style, p.pixelSize), p.text, p.style.color, p.x, p.y);
     if (editing)

@@ -4,6 +4,8 @@
 
 #include "audio/AudioListener.h"
 #include "engine/EngineContext.h"
+#include "render/FontCache.h"
+#include "game/account/InitializationPlayer.h"
 #include "game/foundation/GDPR.h"
 #include "game/foundation/LoadingUI.h"
 #include "game/foundation/LocalizationManager.h"
@@ -181,4 +183,35 @@ TEST_F(Boot, ASecondPassHandsOverInItsFirstFrame) {
     EXPECT_TRUE(Relay::Client().OfflineMode()); // the first-run login chain opened the tutorial room
     Relay::Client().SetOfflineMode(false);
     EXPECT_EQ(FindObjectsOfType<LocalizationManager>().size(), 1u);
+}
+
+// The loading screen's status box holds the failure lines of the login chain, in each shipped language, as
+// the window lays them out with its fonts: the time-out line and, 6 s later, the reconnect line.
+TEST_F(Boot, TheStatusBoxHoldsTheLoginChainsFailureLines) {
+    PlayerPrefs::SetInt("result_gdpr", 1);
+    StartApplication();
+    LoadingUI *ui = FindObjectOfType<LoadingUI>();
+    InitializationPlayer *login = FindObjectOfType<InitializationPlayer>();
+    ASSERT_TRUE(ui && login && LocalizationManager::instance);
+    ASSERT_TRUE(Engine::RunUntil([] { return LocalizationManager::instance->isReady; }, 5.0f));
+    Text *status = ui->stateInit_text.get();
+    const Rect box = RectTransform::Of(status->gameObject())->rect();
+    FontCache fonts;
+    const TextMeasure measure = fonts.Measure(status->font);
+    auto expectFits = [&](const char *language) {
+        ASSERT_EQ(status->text.find("network_"), std::string::npos) << language << ": " << status->text;
+        TextBlock block = TextLayout::Label(*status, 1.0f, box.width, box.height, measure);
+        EXPECT_LE(block.height, box.height) << language << ": " << status->text;
+        EXPECT_LE(block.width, box.width) << language << ": " << status->text;
+    };
+    for (const char *language : {"EN", "RU"}) {
+        LocalizationManager::instance->LoadData(language);
+        ASSERT_TRUE(Engine::RunUntil([] { return LocalizationManager::instance->isReady; }, 5.0f)) << language;
+        login->timeOutTimer = 0.0f;
+        Engine::RunFrames(1);
+        expectFits(language);
+        Engine::RunFor(6.1f);
+        expectFits(language);
+        login->CancelInvoke("Reconnect");
+    }
 }
