@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "game/battle/combat/particleAttractorLinear.h"
+#include "game/menus/AttributesOfChanges.h"
 #include "game/menus/GeneralMenu.h"
 #include "game/scenes/SceneWidgets.h"
 #include "ui/Canvas.h"
@@ -54,6 +55,13 @@ void BuildRewardParticles(Transform *canvas, GeneralMenu *general) {
     Canvas *sorting = layer->gameObject()->AddComponent<Canvas>();
     sorting->overrideSorting = true;
     sorting->sortingOrder = ParticleSortingOrder;
+
+    // The level-up's firework bursts over the level window too.
+    if (AttributesOfChanges *hub = FindObjectOfType<AttributesOfChanges>(true))
+        if (ParticleSystem *firework = hub->fireWork.get()) {
+            firework->transform()->SetParent(layer->transform(), false);
+            firework->gameObject()->AddComponent<ParticleImages>()->sprite = SpriteRegistry::Get("spark");
+        }
 
     general->particleObj.clear();
     for (const Currency &c : currencies) {

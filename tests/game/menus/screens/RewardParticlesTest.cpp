@@ -32,9 +32,9 @@ struct RewardParticles : MenuScenario {
         int count;     // the amount taken
         Vector3 from;  // where the window showed it
         Vector3 to;    // its counter
-        GameObject *counter;
         int most = 0;  // particles alive at once, at most
     };
+    bool fireworkSeen = false;
 
     std::array<int, 9> Amounts() {
         PlayerStatusManager *chain = FindObjectOfType<PlayerStatusManager>();
@@ -57,7 +57,7 @@ struct RewardParticles : MenuScenario {
             auto *attractor = go->GetComponent<particleAttractorLinear>();
             ASSERT_TRUE(attractor && attractor->target.get() == counter->transform()) << Rows[i];
             effects.push_back({go->GetComponent<ParticleSystem>(), go->GetComponent<ParticleImages>(), amounts[i],
-                               row->transform()->position(), counter->transform()->position(), counter});
+                               row->transform()->position(), counter->transform()->position()});
             ASSERT_TRUE(effects.back().system && effects.back().images) << Rows[i];
         }
 
@@ -69,10 +69,12 @@ struct RewardParticles : MenuScenario {
 
         // Every frame for 3.5 s: counts, and where the particles are and are drawn.
         float elapsed = 0;
-        while (elapsed < 3.5f) {
+        for (int frame = 0; elapsed < 3.5f; ++frame) {
             Engine::RunFrames(1);
             elapsed += Engine::frameLength;
-            UIDrawList drawn = UIDrawList::Collect();
+            // The drawing every few frames: it is the slow part.
+            bool look = frame % 4 == 0;
+            UIDrawList drawn = look ? UIDrawList::Collect() : UIDrawList{};
             for (size_t i = 0; i < effects.size(); ++i) {
                 Effect &e = effects[i];
                 SCOPED_TRACE(std::string(Rows[i]) + " at " + std::to_string(elapsed) + " s");
@@ -93,7 +95,17 @@ struct RewardParticles : MenuScenario {
                         EXPECT_LT(Distance(p.position, e.to), 40.0f);
                     }
                 }
-                ExpectDrawnOverTheMenu(e, drawn);
+                if (look)
+                    ExpectDrawnOverTheMenu(*e.system, *e.images, drawn);
+            }
+            // The level-up's firework bursts with the level window.
+            ParticleSystem *firework = hub->fireWork.get();
+            ParticleImages *sparks = firework ? firework->GetComponent<ParticleImages>() : nullptr;
+            if (look && firework && firework->particleCount() > 0) {
+                fireworkSeen = true;
+                ASSERT_NE(sparks, nullptr) << "the firework is not drawn in the UI";
+                SCOPED_TRACE("firework at " + std::to_string(elapsed) + " s");
+                ExpectDrawnOverTheMenu(*firework, *sparks, drawn);
             }
         }
         for (size_t i = 0; i < effects.size(); ++i) {
@@ -104,15 +116,15 @@ struct RewardParticles : MenuScenario {
 
     // One image per living particle, on the particle, and after everything of the menu's canvas in the
     // drawing order.
-    void ExpectDrawnOverTheMenu(const Effect &e, const UIDrawList &drawn) {
-        const std::vector<Particle> &alive = e.system->particles();
+    void ExpectDrawnOverTheMenu(const ParticleSystem &system, const ParticleImages &images, const UIDrawList &drawn) {
+        const std::vector<Particle> &alive = system.particles();
         size_t lastOfMenu = 0;
-        Canvas *menu = e.counter->GetComponent<RectTransform>()->rootCanvas();
+        Canvas *menu = RectTransform::Of(tap::Find("GeneralUI"))->rootCanvas();
         for (size_t k = 0; k < drawn.items.size(); ++k)
             if (drawn.items[k].canvas == menu)
                 lastOfMenu = k;
         int shown = 0;
-        for (const Ref<Image> &image : e.images->images()) {
+        for (const Ref<Image> &image : images.images()) {
             auto item = std::find_if(drawn.items.begin(), drawn.items.end(),
                                      [&](const UIDrawItem &d) { return d.graphic == image.get(); });
             if (item == drawn.items.end())
@@ -139,17 +151,19 @@ TEST_F(RewardParticles, ATakenBattleRewardFliesIntoItsCountersOverTheMenu) {
     EXPECT_EQ(amounts[1], 0);
     EXPECT_EQ(amounts[3], 1);
     TakeAndFollow("reward battle");
+    EXPECT_FALSE(fireworkSeen) << "no level-up";
     EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0);
 }
 
 // 400 damage reaches level 2: after the battle reward the level-up's own amounts, gold among them, fly from
-// the level window.
+// the level window, and the level-up's firework bursts over the menu.
 TEST_F(RewardParticles, ATakenLevelRewardFliesFromTheLevelWindow) {
     PlayBattle("win", 400, 0);
     Reopen();
     Settle();
     LogCapture log;
     TakeAndFollow("reward battle");
+    EXPECT_TRUE(fireworkSeen);
     Settle();
     EXPECT_GT(Amounts()[1], 0) << "the level-up pays gold";
     TakeAndFollow("reward level");
