@@ -16,6 +16,7 @@
 #include "game/scenes/FoundationScenes.h"
 #include "game/scenes/GarageMenuParts.h"
 #include "game/scenes/ResearchMenuParts.h"
+#include "game/scenes/RewardParticlesParts.h"
 #include "game/scenes/HubMenuParts.h"
 #include "game/scenes/SceneWidgets.h"
 #include "game/scenes/UpgradeMenuParts.h"
@@ -272,6 +273,7 @@ void BuildInterfaceMenu() {
     WaitOverlay(blank, over->transform());
     // The overlays (wait, messages, no connection) draw over everything else on the canvas.
     over->transform()->SetAsLastSibling();
+    BuildRewardParticles(canvas->transform(), general);
 }
 } // namespace
 

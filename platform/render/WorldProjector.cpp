@@ -6,6 +6,7 @@
 #include "ShapeRenderer.h"
 #include "engine/Engine.h"
 #include "ui/LineRenderer.h"
+#include "ui/ParticleImages.h"
 #include "ui/ParticleSystem.h"
 #include "ui/TrailRenderer.h"
 
@@ -231,7 +232,9 @@ std::vector<ScreenTriangle> WorldProjector::Project(const Camera &camera) {
         projection.Add(*line);
     for (TrailRenderer *trail : FindObjectsOfType<TrailRenderer>())
         projection.Add(*trail);
+    // Particles the UI draws live in a canvas's space, not the camera's.
     for (ParticleSystem *particles : FindObjectsOfType<ParticleSystem>())
-        projection.Add(*particles);
+        if (!particles->GetComponent<ParticleImages>())
+            projection.Add(*particles);
     return projection.Sorted();
 }

@@ -7,6 +7,7 @@
 #include "render/ShapeRenderer.h"
 #include "render/WorldProjector.h"
 #include "ui/LineRenderer.h"
+#include "ui/ParticleImages.h"
 #include "ui/ParticleSystem.h"
 
 namespace {
@@ -204,4 +205,7 @@ TEST_F(WorldProjectorTest, LinesTrailsAndParticlesOfTheEffectsAreDrawn) {
     auto tris = WorldProjector::Project(*cam);
     ASSERT_EQ(tris.size(), 2u);
     EXPECT_EQ(Visible(tris, {540, 960}), Color::yellow());
+    // Particles of a canvas, drawn by the UI, lie in its space, not the camera's.
+    sparks->gameObject()->AddComponent<ParticleImages>();
+    EXPECT_TRUE(WorldProjector::Project(*cam).empty());
 }
