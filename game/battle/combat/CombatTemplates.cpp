@@ -297,7 +297,12 @@ void PenTemplate(GameObject *root, int id) {
     Pencil *pen = root->AddComponent<Pencil>();
     pen->penID = id;
     pen->mesh = Ref<GameObject>(Child(root, "Mesh", Vector3::zero()));
-    ShapeRenderer::Add(pen->mesh.get(), ShapeKind::Cylinder, {0.08f, 0.7f, 0.08f}, PenColor(id), {0, 0.35f, 0});
+    // The camera looks straight down on the standing pen, so its look is wider than its body and carries a
+    // dark collar round its top end: from the aim view's height it shows as a ringed dot on the turret, not
+    // as a speck. The collider keeps the body's slim size the flick is tuned with.
+    ShapeRenderer::Add(pen->mesh.get(), ShapeKind::Cylinder, {0.2f, 0.7f, 0.2f}, PenColor(id), {0, 0.35f, 0});
+    ShapeRenderer::Add(Child(pen->mesh.get(), "Collar", Vector3::zero()), ShapeKind::Cylinder, {0.3f, 0.1f, 0.3f},
+                       {0.15f, 0.15f, 0.2f, 1}, {0, 0.62f, 0});
     pen->trail = Ref<GameObject>(Child(root, "Trail", {0, 0.35f, 0}));
     EffectTemplates::Trail(pen->trail.get(), 0.6f, 0.08f, PenColor(id));
     // Hidden with the pen, so another player's flick shows no more than the pen itself.

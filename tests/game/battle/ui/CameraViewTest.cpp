@@ -14,6 +14,7 @@
 #include "game/battle/flow/BattleMap.h"
 #include "game/battle/flow/GameManager.h"
 #include "game/battle/flow/SpawnPoint.h"
+#include "render/ShapeRenderer.h"
 #include "ui/RectTransform.h"
 
 namespace {
@@ -98,6 +99,18 @@ TEST_P(CameraView, TheAimViewShowsTheTanksSurroundingsAndTheOverviewTheSpawns) {
     Vector2 centre = OnScreen(tank);
     EXPECT_NEAR(centre.x, 0.5f, 0.05f) << map.scene;
     EXPECT_NEAR(centre.y, 0.5f, 0.05f) << map.scene;
+    // The pen standing on the tank is seen end on from above: its widest part must still show as a dot a
+    // player finds on the turret, at least a sixtieth of the screen's width across.
+    GameObject *pen = PencilManager::instance->pencilObj.get();
+    float across = 0.0f;
+    for (ShapeRenderer *shape : pen->GetComponentsInChildren<ShapeRenderer>()) {
+        Transform *t = shape->transform();
+        Vector3 middle = t->TransformPoint(shape->center);
+        Vector3 edge = middle + Camera::main()->transform()->right() * (shape->size.x * 0.5f * t->lossyScale().x);
+        across = std::max(across, 2 * (OnScreen(edge) - OnScreen(middle)).magnitude());
+    }
+    EXPECT_GE(across, 1.0f / 60) << map.scene << ": the standing pen shows " << across * Screen::width
+                                 << " pixels across";
     for (int degrees = 0; degrees < 360; degrees += 30) {
         float a = degrees * Mathf::Deg2Rad;
         Vector3 around = tank + Vector3(std::cos(a), 0, std::sin(a)) * AimReach;
