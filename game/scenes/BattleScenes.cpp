@@ -413,7 +413,10 @@ void BuildBattleScreen(const BattleMap &map) {
     timer->titleText =
         Ref<Text>(W::AddText(W::Box("Title", result->transform(), {0.5f, 0.92f}, {760, 90}), 56, "battle_result"));
     RectTransform *damage = W::Box("Damage", result->transform(), {0.5f, 0.36f}, {760, 160});
+    // Its scene text is the line at nought: a player who dealt no damage reads that, not an empty panel,
+    // and the count-up starts from it.
     timer->damageText = Ref<Text>(W::AddText(damage, 48));
+    timer->damageText->text = TimerUi::DamageLine(0);
     AudioSource *tick = damage->gameObject()->AddComponent<AudioSource>();
     tick->clip = AudioClip::Tone("count tick", {1200, 0, 0.04f, 0.3f, 0.005f, 0.02f, Waveform::Square});
     W::MakeButton("Exit", result->transform(), {0.5f, 0.1f}, {420, 110}, "button", "battle_exit", "", [] {
