@@ -37,8 +37,8 @@
 
 namespace {
 
-const Color PlayerHull{0.25f, 0.45f, 0.8f, 1};
-const Color BotHull{0.75f, 0.3f, 0.25f, 1};
+const Color PlayerHull{0.25f, 0.45f, 0.8f, 1}; // also the friends' hull in battle
+const Color BotHull{0.75f, 0.3f, 0.25f, 1};    // the foes' hull in battle
 const Color TrackColor{0.18f, 0.18f, 0.2f, 1};
 const Color WreckColor{0.22f, 0.2f, 0.19f, 1};
 
@@ -124,7 +124,8 @@ void Tank(GameObject *root, bool bot) {
     tank->healthUIPrefab = "HealthUI";
     tank->targetMarksPrefab = "TargetMarks";
     tank->ddScreenPrefab = "DDScreen";
-    tank->hullColor = bot ? BotHull : PlayerHull;
+    tank->friendHullColor = PlayerHull;
+    tank->foeHullColor = BotHull;
     tank->engineSound = Ref<AudioSource>(Child(root, "Engine", Vector3::zero())->AddComponent<AudioSource>());
     GameObject *ammo = Child(root, "IncreasedAmmo", {0, 0.03f, 0});
     ShapeRenderer::Add(ammo, ShapeKind::Disc, {1.9f, 1, 1.9f}, {1.0f, 0.6f, 0.15f, 0.45f})->sortingOrder = -1;

@@ -7,6 +7,7 @@
 #include "game/battle/combat/DroppedObject.h"
 #include "game/battle/combat/Health.h"
 #include "game/battle/combat/StateController.h"
+#include "game/battle/combat/TankBody.h"
 #include "game/battle/combat/TankController.h"
 #include "game/battle/flow/GameManager.h"
 #include "game/battle/flow/HealthUI.h"
@@ -18,6 +19,7 @@
 #include "game/foundation/AssetManager.h"
 #include "game/foundation/GameCloudPreference.h"
 #include "game/scenes/FoundationScenes.h"
+#include "render/ShapeRenderer.h"
 #include "ui/Animator.h"
 #include "ui/Image.h"
 #include "ui/RectTransform.h"
@@ -197,4 +199,30 @@ TEST_F(OverlayTest, ACratesLabelShowsOverItsCrate) {
     EXPECT_GT(drawn->screenRect.center().y, at.y) << "over the crate";
     EXPECT_LT(drawn->screenRect.center().y - at.y, Screen::height * 0.15f);
     EXPECT_FALSE(drawn->raycastBlocking);
+}
+
+// In a team battle a tank's hull tells friend from foe as its health bar does: the teammate bots wear the
+// friends' colour, the enemy bots the foes'.
+TEST(TankLook, TheHullWearsTheSameSideAsTheBar) {
+    BattleHarness h;
+    h.EnterBattle("team", "map_team_bridge", 8);
+    Engine::RunFrames(1);
+    ASSERT_TRUE(h.RunUntil([] { return LocalTank() && FindObjectsOfType<TankController>().size() == 8; }, 30));
+    h.RunFor(1.0f);
+    int friends = 0, foes = 0;
+    for (TankController *tank : FindObjectsOfType<TankController>()) {
+        if (tank == LocalTank())
+            continue;
+        ASSERT_NE(tank->friendHullColor, tank->foeHullColor);
+        HealthUI *bar = OverlayOf<HealthUI>(tank);
+        ShapeRenderer *hull =
+            tank->tankBody ? tank->tankBody->gameObject()->GetComponentInChildren<ShapeRenderer>() : nullptr;
+        ASSERT_TRUE(bar && hull);
+        bool friendly = bar->healthImage->color == HealthUI::friendColor;
+        (friendly ? friends : foes)++;
+        EXPECT_EQ(hull->color, friendly ? tank->friendHullColor : tank->foeHullColor)
+            << (friendly ? "a teammate" : "an enemy");
+    }
+    EXPECT_EQ(friends, 3);
+    EXPECT_EQ(foes, 4);
 }
