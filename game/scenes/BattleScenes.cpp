@@ -175,11 +175,20 @@ RectTransform *Panel(const std::string &name, Transform *parent, Vector2 anchor,
     return rt;
 }
 
-// A compact roster down one edge: slots start hidden and show once a participant fills them, and a long name
-// shrinks to the room left of its flag rather than running over it.
+// The roster's first row, right under the top bar, and the distance between rows: the roster keeps to the
+// top edge, so the far side of the field, where the enemies spawn and the flicked pens land, stays in view.
+constexpr float RosterTop = 0.925f;
+constexpr float RosterRow = 0.026f;
+constexpr int RosterColumn = 4;
+
+// A compact roster in one or two columns at the top edges (a list longer than a column goes on in the other):
+// slots start hidden and show once a participant fills them, and a long name shrinks to the room left of its
+// flag rather than running over it.
 void Roster(Transform *canvas, std::vector<Ref<GameObject>> &slots, const std::string &side, float x, int count) {
     for (int i = 0; i < count; ++i) {
-        RectTransform *slot = W::Box(side + " " + std::to_string(i), canvas, {x, 0.82f - 0.026f * i}, {300, 46}, false);
+        float column = i < RosterColumn ? x : 1.0f - x;
+        Vector2 anchor{column, RosterTop - RosterRow * (i % RosterColumn)};
+        RectTransform *slot = W::Box(side + " " + std::to_string(i), canvas, anchor, {300, 46}, false);
         W::AddImage(slot, "", Dark)->raycastTarget = false;
         RectTransform *bg = W::Box("bg", slot->transform(), {0.0f, 0.5f}, {42, 42});
         bg->SetAnchoredPosition({23, 0});
@@ -303,8 +312,9 @@ void BuildBattleScreen(const BattleMap &map) {
     controller->TimerUiCS = Ref<TimerUi>(timer);
     timer->UIControllBattleCS = Ref<UIControllBattle>(controller);
 
-    // The timer window, with the rounds left and the aim-phase slider.
-    RectTransform *window = Panel("TimerWindow", canvas, {0.5f, 0.9f}, {760, 140});
+    // The timer window, below the roster while the wait and the intro last, with the rounds left and the
+    // aim-phase slider in the top bar.
+    RectTransform *window = Panel("TimerWindow", canvas, {0.5f, 0.75f}, {760, 140});
     ScaleStates(window->gameObject(), "timerOpenWindow", "timerCloseWindow", true);
     controller->TimerWndow = Ref<GameObject>(window->gameObject());
     timer->text = Ref<Text>(W::AddText(W::Fill("Text", window->transform()), 48));
@@ -322,15 +332,15 @@ void BuildBattleScreen(const BattleMap &map) {
     slider->maxValue = 6;
     timer->timerSlider = Ref<Slider>(slider);
 
-    // The mode panels.
+    // The mode panels, between the roster's columns.
     for (const char *label : {"1 x 1", "Team vs Team"}) {
-        RectTransform *mode = W::Box(std::string("Mode ") + label, canvas, {0.5f, 0.835f}, {400, 50}, false);
+        RectTransform *mode = W::Box(std::string("Mode ") + label, canvas, {0.5f, RosterTop}, {400, 50}, false);
         W::AddText(mode, 32, "", TextAnchor::MiddleCenter, Color::white())->text = label;
         controller->uiMode.emplace_back(mode->gameObject());
     }
 
-    // The roster: own side on the left, enemies on the right. The tutorial has none: its player has no
-    // name yet and its bots come one by one with the lesson.
+    // The roster: own side on the left, enemies on the right (free-for-all's eight fill both columns). The
+    // tutorial has none: its player has no name yet and its bots come one by one with the lesson.
     if (map.mode != "Tutorial") {
         PlayerList *roster = screen->AddComponent<PlayerList>();
         int own = map.mode == "1x1" ? 1 : map.mode == "dm" ? 8 : 4;
@@ -403,7 +413,10 @@ void BuildBattleScreen(const BattleMap &map) {
     timer->titleText =
         Ref<Text>(W::AddText(W::Box("Title", result->transform(), {0.5f, 0.92f}, {760, 90}), 56, "battle_result"));
     RectTransform *damage = W::Box("Damage", result->transform(), {0.5f, 0.36f}, {760, 160});
+    // Its scene text is the line at nought: a player who dealt no damage reads that, not an empty panel,
+    // and the count-up starts from it.
     timer->damageText = Ref<Text>(W::AddText(damage, 48));
+    timer->damageText->text = TimerUi::DamageLine(0);
     AudioSource *tick = damage->gameObject()->AddComponent<AudioSource>();
     tick->clip = AudioClip::Tone("count tick", {1200, 0, 0.04f, 0.3f, 0.005f, 0.02f, Waveform::Square});
     W::MakeButton("Exit", result->transform(), {0.5f, 0.1f}, {420, 110}, "button", "battle_exit", "", [] {

@@ -37,8 +37,8 @@
 
 namespace {
 
-const Color PlayerHull{0.25f, 0.45f, 0.8f, 1};
-const Color BotHull{0.75f, 0.3f, 0.25f, 1};
+const Color PlayerHull{0.25f, 0.45f, 0.8f, 1}; // also the friends' hull in battle
+const Color BotHull{0.75f, 0.3f, 0.25f, 1};    // the foes' hull in battle
 const Color TrackColor{0.18f, 0.18f, 0.2f, 1};
 const Color WreckColor{0.22f, 0.2f, 0.19f, 1};
 
@@ -124,7 +124,8 @@ void Tank(GameObject *root, bool bot) {
     tank->healthUIPrefab = "HealthUI";
     tank->targetMarksPrefab = "TargetMarks";
     tank->ddScreenPrefab = "DDScreen";
-    tank->hullColor = bot ? BotHull : PlayerHull;
+    tank->friendHullColor = PlayerHull;
+    tank->foeHullColor = BotHull;
     tank->engineSound = Ref<AudioSource>(Child(root, "Engine", Vector3::zero())->AddComponent<AudioSource>());
     GameObject *ammo = Child(root, "IncreasedAmmo", {0, 0.03f, 0});
     ShapeRenderer::Add(ammo, ShapeKind::Disc, {1.9f, 1, 1.9f}, {1.0f, 0.6f, 0.15f, 0.45f})->sortingOrder = -1;
@@ -297,7 +298,12 @@ void PenTemplate(GameObject *root, int id) {
     Pencil *pen = root->AddComponent<Pencil>();
     pen->penID = id;
     pen->mesh = Ref<GameObject>(Child(root, "Mesh", Vector3::zero()));
-    ShapeRenderer::Add(pen->mesh.get(), ShapeKind::Cylinder, {0.08f, 0.7f, 0.08f}, PenColor(id), {0, 0.35f, 0});
+    // The camera looks straight down on the standing pen, so its look is wider than its body and carries a
+    // dark collar round its top end: from the aim view's height it shows as a ringed dot on the turret, not
+    // as a speck. The collider keeps the body's slim size the flick is tuned with.
+    ShapeRenderer::Add(pen->mesh.get(), ShapeKind::Cylinder, {0.2f, 0.7f, 0.2f}, PenColor(id), {0, 0.35f, 0});
+    ShapeRenderer::Add(Child(pen->mesh.get(), "Collar", Vector3::zero()), ShapeKind::Cylinder, {0.3f, 0.1f, 0.3f},
+                       {0.15f, 0.15f, 0.2f, 1}, {0, 0.62f, 0});
     pen->trail = Ref<GameObject>(Child(root, "Trail", {0, 0.35f, 0}));
     EffectTemplates::Trail(pen->trail.get(), 0.6f, 0.08f, PenColor(id));
     // Hidden with the pen, so another player's flick shows no more than the pen itself.

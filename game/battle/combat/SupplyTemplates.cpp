@@ -13,6 +13,7 @@
 #include "relay/RelayClient.h"
 #include "render/ShapeRenderer.h"
 #include "ui/Animator.h"
+#include "ui/RectTransform.h"
 #include "ui/Text.h"
 
 namespace {
@@ -99,9 +100,17 @@ void EffectTemplate(GameObject *root) {
     root->AddComponent<DestroyObjectByTime>()->time = 2.0f;
 }
 
+// The crate's label: the screen draws a text only on a rectangle of its own, and a bold line about as big
+// as the tanks' name plates reads over the field from the overview; it takes no touch, so a flick may start
+// on it.
 void LabelTemplate(GameObject *root) {
+    root->AddComponent<RectTransform>()->SetSizeDelta({320, 60});
     Text *text = root->AddComponent<Text>();
-    text->fontSize = 18;
+    text->fontSize = 32;
+    text->fontStyle = FontStyle::Bold;
+    text->alignment = TextAnchor::MiddleCenter;
+    text->color = {1, 0.95f, 0.6f, 1};
+    text->raycastTarget = false;
     DroppedObjUI *label = root->AddComponent<DroppedObjUI>();
     label->JustText = Ref<Text>(text);
 }

@@ -1,6 +1,7 @@
 #include "TankController.h"
 
 #include "BattleEffects.h"
+#include "DamageRules.h"
 #include "Health.h"
 #include "NavigationAgent.h"
 #include "NetView.h"
@@ -158,8 +159,10 @@ void TankController::Update() {
         return;
     if (customized && IsOwner())
         Move();
-    if (customized)
+    if (customized) {
         MoveSound();
+        TintHull();
+    }
     if (increasedAmmoFX && increasedAmmoFX->activeSelf() != (increasedAmmoDuration >= 1))
         increasedAmmoFX->SetActive(increasedAmmoDuration >= 1);
 }
@@ -335,8 +338,19 @@ void TankController::MountBody(const Loadout &l) {
     go->transform()->SetLocalPosition(Vector3::zero());
     go->transform()->SetLocalRotation(Quaternion::identity());
     tankBody = Ref<TankBody>(go->GetComponent<TankBody>());
-    if (ShapeRenderer *hull = go->GetComponentInChildren<ShapeRenderer>())
-        hull->color = hullColor;
+    hullShape = Ref<ShapeRenderer>(go->GetComponentInChildren<ShapeRenderer>());
+    TintHull();
+}
+
+// Friend or foe as the health bars judge it, so that in a team battle a teammate, bot or player, wears the
+// local tank's colour and an enemy the other; a team that changes shows at once.
+void TankController::TintHull() {
+    ShapeRenderer *hull = hullShape.get();
+    if (!hull)
+        return;
+    Team team = DamageRules::TeamOf(gameObject());
+    bool friendly = isLocalPlayer || (team != Team::None && team == DamageRules::LocalTeam());
+    hull->color = friendly ? friendHullColor : foeHullColor;
 }
 
 void TankController::MountTower(const Loadout &l, int group) {

@@ -14,6 +14,7 @@ class NavigationAgent;
 class NetView;
 class StateController;
 class TankBody;
+class ShapeRenderer;
 class TankTower;
 
 // A networked tank: whose it is, its body and gun built from the loadout (the owner's player properties
@@ -40,8 +41,10 @@ public:
     Ref<GameObject> increasedAmmoFX;
     // The engine's own source, so that stopping the engine never cuts a sound played on the tank.
     Ref<AudioSource> engineSound;
-    // The hull's colour, given to the mounted body's first shape.
-    Color hullColor = Color::white();
+    // The hull's colours, given to the mounted body's first shape: the one of the local tank and its team,
+    // and the one of every other tank, as the health bars tell friend from foe.
+    Color friendHullColor = Color::white();
+    Color foeHullColor = Color::white();
     bool isBot = false;
     bool isLocalPlayer = false;
     float currentSpeed = 0;
@@ -82,5 +85,7 @@ private:
     void ApplyBodyStats();
     void Move();
     void MoveSound();
+    void TintHull();
     GameObject *Overlay(const std::string &prefab, const char *what);
+    Ref<ShapeRenderer> hullShape;
 };

@@ -21,6 +21,10 @@ std::string Localized(const std::string &key) {
 }
 } // namespace
 
+std::string TimerUi::DamageLine(int amount) {
+    return Localized("timeUI_yourDamage") + "\n<color=yellow>" + std::to_string(amount) + "</color> DMG";
+}
+
 void TimerUi::Start() {
     timer = GameManager::instance ? GameManager::instance->waitingPlayerTime : 0.0f;
     playSound = deadPopUp = openedGameOverPanel = false;
@@ -141,8 +145,7 @@ Routine TimerUi::TimerDamageCtn() {
         }
         ++timerDamageCtn;
         if (damageText) {
-            damageText->text =
-                Localized("timeUI_yourDamage") + "\n<color=yellow>" + std::to_string(timerDamageCtn) + "</color> DMG";
+            damageText->text = DamageLine(timerDamageCtn);
             if (AudioSource *tick = damageText->GetComponent<AudioSource>(); tick && tick->clip)
                 tick->PlayOneShot(tick->clip);
         }

@@ -35,6 +35,9 @@ public:
     void Start() override;
     void Update() override;
 
+    // The result panel's damage line for an amount, as the count-up shows it.
+    static std::string DamageLine(int amount);
+
     void OpenGameOverPanel();
     Routine TimerDamageCtn();
     void SliderTimer();

@@ -117,10 +117,10 @@ TEST_F(BattleScreenTest, FollowsTheBattleFromTheWaitToTheResult) {
          {"Battle_CountOfPlays", "Battle_CountOfKills", "Battle_CountOfDamage", "Battle_CountOfTurns"})
         EXPECT_EQ(Events(event), 1) << event;
     EXPECT_EQ(AnalyticsRecorder::EventsNamed("Battle_CountOfTurns").at(0).parameters["count"], 17);
-    // No damage: the count-up ends at once and keeps the scene's text.
+    // No damage: the count-up ends at once and keeps the scene's text, which tells the nought.
     h.RunFor(1.0f);
     EXPECT_TRUE(timer->triggerTimerDamage);
-    EXPECT_EQ(timer->damageText->text, "");
+    EXPECT_EQ(timer->damageText->text, "timeUI_yourDamage\n<color=yellow>0</color> DMG");
     // The panel's button takes the player back to the menu.
     ASSERT_TRUE(tap::On("GameOverInfo/Exit"));
     EXPECT_TRUE(h.RunUntil([] { return SceneManager::ActiveSceneName() == "interface menu"; }, 3));

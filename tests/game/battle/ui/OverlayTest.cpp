@@ -2,8 +2,12 @@
 
 #include "BattleHarness.h"
 #include "engine/Engine.h"
+#include "game/battle/combat/DropObjectManager.h"
+#include "game/battle/combat/DroppedObjUI.h"
+#include "game/battle/combat/DroppedObject.h"
 #include "game/battle/combat/Health.h"
 #include "game/battle/combat/StateController.h"
+#include "game/battle/combat/TankBody.h"
 #include "game/battle/combat/TankController.h"
 #include "game/battle/flow/GameManager.h"
 #include "game/battle/flow/HealthUI.h"
@@ -13,11 +17,14 @@
 #include "game/battle/flow/TargetMarks.h"
 #include "game/battle/flow/UIControllBattle.h"
 #include "game/foundation/AssetManager.h"
+#include "game/foundation/GameCloudPreference.h"
 #include "game/scenes/FoundationScenes.h"
+#include "render/ShapeRenderer.h"
 #include "ui/Animator.h"
 #include "ui/Image.h"
 #include "ui/RectTransform.h"
 #include "ui/Text.h"
+#include "ui/UIDrawList.h"
 
 namespace {
 // The registry's flags and avatars, as the boot and the menu give them.
@@ -159,4 +166,63 @@ TEST_F(OverlayTest, OnlyTheScreensOwnElementsStopACameraSwipe) {
     Vector2 chat = RectTransform::Of(GameObject::Find("Canvas/Chat"))->ScreenRect().center();
     EXPECT_TRUE(SmoothFollow::IsPointerOverUIObject(chat));
     EXPECT_FALSE(SmoothFollow::IsPointerOverUIObject({Screen::width * 0.5f, Screen::height * 0.4f}));
+}
+
+// A supply crate's label shows on the screen over its crate, with the crate's text, as the window draws it,
+// and takes no touch, so a flick that starts on it still flicks.
+TEST_F(OverlayTest, ACratesLabelShowsOverItsCrate) {
+    GameObject::Create("Config")->AddComponent<GameCloudPreference>()->LoadLocalData();
+    DropObjectManager *drops = FindObjectOfType<DropObjectManager>();
+    ASSERT_NE(drops, nullptr);
+    ASSERT_TRUE(drops->SpawnAirplane());
+    ASSERT_TRUE(h.RunUntil([] { return FindObjectOfType<DroppedObject>() != nullptr; }, 10));
+    DroppedObject *crate = FindObjectOfType<DroppedObject>();
+    ASSERT_TRUE(h.RunUntil([&] { return crate->playedLandingSound; }, 10));
+    GameManager *gm = GameManager::instance;
+    ASSERT_TRUE(h.RunUntil([&] { return gm->turn == 1; }, 12));
+    h.RunFor(2.0f); // the glide up to the overview
+    ASSERT_TRUE(FindObjectOfType<DroppedObject>()) << "nobody took it";
+    DroppedObjUI *label = FindObjectOfType<DroppedObjUI>();
+    ASSERT_NE(label, nullptr);
+    ASSERT_FALSE(label->JustText->text.empty());
+    Vector2 at = Screen2(crate->transform()->position());
+    ASSERT_TRUE(at.x > 0 && at.x < Screen::width && at.y > 0 && at.y < Screen::height) << "the crate is in view";
+    const UIDrawList list = UIDrawList::Collect();
+    const UIDrawItem *drawn = nullptr;
+    for (const UIDrawItem &item : list.items)
+        if (item.text == label->JustText.get())
+            drawn = &item;
+    ASSERT_NE(drawn, nullptr) << "the label is not drawn";
+    EXPECT_GT(drawn->screenRect.width, 0.0f);
+    EXPECT_GT(drawn->color.a, 0.5f);
+    EXPECT_NEAR(drawn->screenRect.center().x, at.x, Screen::width * 0.1f);
+    EXPECT_GT(drawn->screenRect.center().y, at.y) << "over the crate";
+    EXPECT_LT(drawn->screenRect.center().y - at.y, Screen::height * 0.15f);
+    EXPECT_FALSE(drawn->raycastBlocking);
+}
+
+// In a team battle a tank's hull tells friend from foe as its health bar does: the teammate bots wear the
+// friends' colour, the enemy bots the foes'.
+TEST(TankLook, TheHullWearsTheSameSideAsTheBar) {
+    BattleHarness h;
+    h.EnterBattle("team", "map_team_bridge", 8);
+    Engine::RunFrames(1);
+    ASSERT_TRUE(h.RunUntil([] { return LocalTank() && FindObjectsOfType<TankController>().size() == 8; }, 30));
+    h.RunFor(1.0f);
+    int friends = 0, foes = 0;
+    for (TankController *tank : FindObjectsOfType<TankController>()) {
+        if (tank == LocalTank())
+            continue;
+        ASSERT_NE(tank->friendHullColor, tank->foeHullColor);
+        HealthUI *bar = OverlayOf<HealthUI>(tank);
+        ShapeRenderer *hull =
+            tank->tankBody ? tank->tankBody->gameObject()->GetComponentInChildren<ShapeRenderer>() : nullptr;
+        ASSERT_TRUE(bar && hull);
+        bool friendly = bar->healthImage->color == HealthUI::friendColor;
+        (friendly ? friends : foes)++;
+        EXPECT_EQ(hull->color, friendly ? tank->friendHullColor : tank->foeHullColor)
+            << (friendly ? "a teammate" : "an enemy");
+    }
+    EXPECT_EQ(friends, 3);
+    EXPECT_EQ(foes, 4);
 }
