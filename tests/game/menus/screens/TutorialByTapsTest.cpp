@@ -111,6 +111,52 @@ TEST_F(TutorialByTaps, TheFirstRunMenuShowsOneWindowAtATimeInTheChainsOrder) {
     EXPECT_TRUE(Shown("EditUI/EditGunsUI/inventory"));
 }
 
+// A new player who has not answered the first-battle prompt goes to the shop, the market and the garage: the
+// prompt and its welcome speak of the main screen's play button and wait there, so on the other screens they
+// cover neither a button (the gold packs' and the research row's lie where the prompt does) nor a dialog.
+TEST_F(TutorialByTaps, TheFirstBattlePromptWaitsOnTheMainScreen) {
+    ASSERT_FALSE(SaveManager::globals.START_GAME_BATTLE);
+    const std::string prompt = Over + "start battle prompt", popup = Over + "tutorial popup";
+    auto reached = [](const std::string &path) {
+        GameObject *go = tap::Find(path);
+        Engine::RunFrames(1);
+        return go && go->activeInHierarchy() && Within(UIRaycaster::Raycast(Middle(go)).gameObject, go);
+    };
+    ASSERT_TRUE(Visible(prompt));
+    ASSERT_TRUE(Visible(popup));
+    struct Screen {
+        std::string open, reachable, back;
+    } screens[] = {
+        {"GeneralUI/menu buttons/shop BTN", "ShopUI/shop body/gold row/viewport/content/gold 0/buy BTN",
+         "ShopUI/shop body/back BTN"},
+        {"GeneralUI/menu buttons/market BTN", "MarketUI/MarketGrid/offer 1", "MarketUI/bg/back BTN"},
+        {"GeneralUI/menu buttons/guns BTN", "EditUI/base guns/base gun 0/icon", "EditUI/backFooterBtn"},
+    };
+    for (const Screen &screen : screens) {
+        SCOPED_TRACE(screen.open);
+        Tap(screen.open, 40);
+        ASSERT_FALSE(Shown("GeneralUI"));
+        EXPECT_FALSE(Visible(prompt));
+        EXPECT_FALSE(Visible(popup));
+        EXPECT_TRUE(reached(screen.reachable));
+        Tap(screen.back, 10);
+        ASSERT_TRUE(Shown("GeneralUI"));
+        EXPECT_TRUE(Visible(prompt)) << "back on the main screen";
+        EXPECT_TRUE(Visible(popup));
+    }
+    // The market's dialog is the only thing in front of the player.
+    Tap("GeneralUI/menu buttons/market BTN", 10);
+    Tap("MarketUI/MarketGrid/offer 0", 5);
+    ASSERT_TRUE(Shown("MarketUI/VerificationUI_market"));
+    EXPECT_FALSE(Visible(prompt));
+    EXPECT_TRUE(reached("MarketUI/VerificationUI_market/close BTN"));
+    Tap("MarketUI/VerificationUI_market/close BTN", 5);
+    Tap("MarketUI/bg/back BTN", 10);
+    Tap(prompt + "/start battle", 10);
+    EXPECT_TRUE(SaveManager::globals.START_GAME_BATTLE);
+    EXPECT_FALSE(Shown(prompt));
+}
+
 // Until the repair stage is done, the menu tour's frames wait on the elements they will ring.
 TEST_F(TutorialByTaps, TheTourFramesLieOnWhatTheyPointAt) {
     ASSERT_FALSE(SaveManager::globals.TUTORIAL_STEP_0);
