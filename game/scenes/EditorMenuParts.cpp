@@ -281,6 +281,13 @@ void EditScreen(GeneralMenu *general, EditMenu *edit, Transform *over) {
             editRef->SelectedBackBtn();
         });
     edit->backFooterBtn = back->gameObject();
+    // The upgrade panel's two windows (a node's offer, the collection) dim the whole screen, its back button
+    // included: each is left by its own buttons, so none stays open behind the back button for the next gun.
+    for (const char *window : {"EditGunsUI/upgrade/node popup", "EditGunsUI/collection"})
+        if (Transform *found = screen->Find(window)) {
+            found->SetParent(screen, false);
+            found->SetAsLastSibling();
+        }
     if (edit->GunUpgradeCS)
         edit->GunUpgradeCS->LoadDataUpgradeClass.back_btn_edit_menu = back->gameObject();
 }

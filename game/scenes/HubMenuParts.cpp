@@ -40,7 +40,7 @@ constexpr const char *UpgradeTree = "EditUI/EditGunsUI/upgrade/tree/";
 const TourStep UpgradeTour[] = {
     {"tour upgrade row", {0.5f, 0.6f}, "EditUI/EditGunsUI/upgrade/tree/towerUpgrade1 2"},
     {"tour upgrade branch", {0.5f, 0.45f}, "EditUI/EditGunsUI/upgrade/tree/towerUpgrade1 1"},
-    {"tour upgrade buy", {0.5f, 0.25f}, "EditUI/EditGunsUI/upgrade/node popup/body/upgrade BTN"}};
+    {"tour upgrade buy", {0.5f, 0.25f}, "EditUI/node popup/body/upgrade BTN"}};
 // The frame that PostionBgUpdate moves: the upgrade tour's branch frame, after the two tours' frames.
 constexpr size_t StepFrame = 10;
 
@@ -221,7 +221,7 @@ void BuildHubTutorialTargets(Transform *canvas, Transform *over) {
             W::Bind(hub, &AttributesOfChanges::PostionBgUpdate, static_cast<int>(branch - 1)));
         press->onClick.AddPersistentListener(W::Bind(hub, &AttributesOfChanges::PressedSwtichStudyUpgrade, false));
     }
-    if (Transform *close = canvas->Find("EditUI/EditGunsUI/upgrade/node popup/body/close BTN"))
+    if (Transform *close = canvas->Find("EditUI/node popup/body/close BTN"))
         if (Button *button = close->gameObject()->GetComponent<Button>())
             button->onClick.AddPersistentListener(
                 W::Bind(hub, &AttributesOfChanges::PressedSwtichStudyUpgrade, true));

@@ -192,8 +192,8 @@ TEST_F(TutorialByTaps, TheUpgradeToursFrameFollowsTheBranchTapped) {
     EXPECT_FALSE(branchFrame->activeSelf()) << "hidden while the branch is looked at";
     EXPECT_FALSE(Visible(Over + "tutorial window")) << "the tour still runs";
     Tap(Tree + "towerUpgrade1 3/upgrade", 5);
-    ASSERT_TRUE(Visible("EditUI/EditGunsUI/upgrade/node popup"));
-    Tap("EditUI/EditGunsUI/upgrade/node popup/body/close BTN", 5);
+    ASSERT_TRUE(Visible("EditUI/node popup"));
+    Tap("EditUI/node popup/body/close BTN", 5);
     EXPECT_TRUE(branchFrame->activeSelf());
     ExpectOn(branchFrame, tap::Find(Tree + "towerUpgrade1 3"));
     Tap(Tree + "towerUpgrade1 1", 5);
