@@ -100,10 +100,14 @@ void TutorialWindows(AttributesOfChanges *hub, Transform *over) {
     RectTransform *popup = Panel("tutorial popup", over, {0.61f, 0.643f}, {780, 140});
     popup->gameObject()->GetComponent<Image>()->raycastTarget = false;
     tutorial.m_poupap = popup->gameObject();
-    tutorial.m_text_poupap = W::AddText(W::Box("Text", popup->transform(), {0.39f, 0.5f}, {580, 124}), 38);
+    tutorial.m_text_poupap = W::AddText(W::Fill("Text", popup->transform()), 38);
     ClearOfButtons *placement = popup->gameObject()->AddComponent<ClearOfButtons>();
     placement->places = {{0.61f, 0.643f}, {0.5f, 0.5f}, {0.5f, 0.16f}, {0.5f, 0.78f}, {0.5f, 0.35f}, {0.5f, 0.9f}};
     placement->followerPlace = W::Box("next place", popup->transform(), {0.87f, 0.5f}, {10, 10});
+    // Beside a tour step's next button, which rides on the popup's right; centred on the popup without one.
+    placement->text = RectTransform::Of(tutorial.m_text_poupap->gameObject());
+    placement->textMargin = {14, 8};
+    placement->followerRoom = 190;
     placement->keepClear.emplace_back(RectTransform::Of(tutorial.m_TutorialWindowNotifiication.get()));
     for (const std::vector<Ref<GameObject>> *frames : {&tutorial.m_bg, &tutorial.m_bg_upgrade})
         for (const Ref<GameObject> &frame : *frames) {

@@ -124,6 +124,8 @@ TEST_F(TutorialByTaps, TheFirstBattlePromptWaitsOnTheMainScreen) {
     };
     ASSERT_TRUE(Visible(prompt));
     ASSERT_TRUE(Visible(popup));
+    // The welcome has no tour step's button beside it: its text is centred on the popup.
+    EXPECT_NEAR(Middle(tap::Find(popup + "/Text")).x, Middle(tap::Find(popup)).x, 1.0f);
     struct Screen {
         std::string open, reachable, back;
     } screens[] = {
@@ -180,6 +182,10 @@ TEST_F(TutorialByTaps, TheUpgradeToursFrameFollowsTheBranchTapped) {
     ASSERT_TRUE(Visible(Over + "tour upgrade row"));
     EXPECT_FALSE(Visible(Over + "tutorial window")) << "the notice waits while the tour runs";
     ExpectOn(tap::Find(Over + "tour upgrade row/next"), tap::Find(Over + "tutorial popup/next place"));
+    // The step's text makes room for the next button beside it.
+    Rect text = RectTransform::Of(tap::Find(Over + "tutorial popup/Text"))->ScreenRect();
+    Rect next = RectTransform::Of(tap::Find(Over + "tour upgrade row/next"))->ScreenRect();
+    EXPECT_LE(text.xMax(), next.xMin());
     ExpectThePopupHidesNoButton();
 
     Tap(Over + "tour upgrade row/next", 5);
