@@ -7,6 +7,7 @@
 #include "game/foundation/GameCloudPreference.h"
 #include "game/foundation/StaticVariables.h"
 #include "game/menus/EditMenu.h"
+#include "ui/RectTransform.h"
 #include "ui/Text.h"
 
 namespace {
@@ -205,5 +206,31 @@ TEST_F(GarageByTaps, TheUpgradePanelsWindowsAreLeftByTheirOwnButtons) {
     EXPECT_TRUE(Shown(Garage + "inventory"));
     EXPECT_FALSE(Shown(collection));
     EXPECT_FALSE(Shown(Popup));
+}
+
+// The tank editor's buy button: each price shown lies on the button, its amount beside its picture, not on it.
+TEST_F(GarageByTaps, TheEditorsPricesLieOnTheBuyButtonBesideTheirPictures) {
+    const std::string panel = "EditUI/EditTankUI/";
+    Tap("GeneralUI/menu buttons/tanks BTN", 40);
+    ASSERT_TRUE(Shown("EditUI/EditTankUI"));
+    Tap(panel + "carousel/arrow next", 60);
+    ASSERT_TRUE(Shown(panel + "buy BTN"));
+    auto rect = [](const std::string &path) { return RectTransform::Of(tap::Find(path))->ScreenRect(); };
+    Rect button = rect(panel + "buy BTN");
+    int shown = 0;
+    for (const char *price : {"paper", "glue", "gold"}) {
+        std::string box = panel + "buy BTN/container/" + price;
+        if (!Shown(box))
+            continue;
+        ++shown;
+        SCOPED_TRACE(price);
+        Rect icon = rect(box + "/icon"), amount = rect(box + "/Text");
+        EXPECT_LE(icon.xMax(), amount.xMin()) << "the amount begins after its picture";
+        for (const Rect &r : {icon, amount}) {
+            EXPECT_GE(r.xMin(), button.xMin());
+            EXPECT_LE(r.xMax(), button.xMax());
+        }
+    }
+    EXPECT_EQ(shown, 2) << "a tank costs paper and glue";
 }
 } // namespace
