@@ -92,6 +92,9 @@ TEST_F(GarageByTaps, AResearchAndAnUpgradeStartByTouchAndAVideoSpeedsTheUpgradeU
     EXPECT_EQ(running["valueTimeUpgrade"], "1");
     EXPECT_LT(ServerBalances()["PA"], before["PA"]) << "the upgrade was paid for";
     ExpectCountersShowTheServer();
+    EXPECT_LT(ServerBalances()["B1"], before["B1"]) << "with drawings";
+    EXPECT_EQ(Label(Garage + "upgrade/header/draft count"), std::to_string(ServerBalances()["B1"]))
+        << "the header's drawings follow the payment";
     EXPECT_TRUE(Shown(Tree + "towerUpgrade1 1/time")) << "the node counts down";
     // The notification window says it went through, and closes by touch.
     ASSERT_TRUE(Visible(Notice + "message 0"));
