@@ -159,6 +159,28 @@ TEST_F(TutorialByTaps, TheFirstBattlePromptWaitsOnTheMainScreen) {
     EXPECT_FALSE(Shown(prompt));
 }
 
+// The rate prompt meets a level-3 player on the main screen and waits there: on the shop it covers none of the
+// paper and glue offers' buttons, and back on the main screen it is answered by touch.
+TEST_F(TutorialByTaps, TheRatePromptWaitsOnTheMainScreen) {
+    SaveManager::globals.START_GAME_BATTLE = true;
+    StaticVariables::Level = 3;
+    SaveManager::globals.ctnRATE_AS = 5;
+    Reopen();
+    Settle();
+    const std::string rate = Over + "window rate us";
+    ASSERT_TRUE(Visible(rate));
+    Tap("GeneralUI/menu buttons/shop BTN", 40);
+    ASSERT_TRUE(Shown("ShopUI"));
+    EXPECT_FALSE(Visible(rate));
+    GameObject *offer = tap::Find("ShopUI/shop body/paper glue row/viewport/content/Paper1/buy BTN");
+    Engine::RunFrames(1);
+    EXPECT_TRUE(Within(UIRaycaster::Raycast(Middle(offer)).gameObject, offer)) << "a touch reaches the offer";
+    Tap("ShopUI/shop body/back BTN", 10);
+    EXPECT_TRUE(Visible(rate)) << "back on the main screen";
+    Tap(rate + "/later", 5);
+    EXPECT_FALSE(Shown(rate));
+}
+
 // Until the repair stage is done, the menu tour's frames wait on the elements they will ring.
 TEST_F(TutorialByTaps, TheTourFramesLieOnWhatTheyPointAt) {
     ASSERT_FALSE(SaveManager::globals.TUTORIAL_STEP_0);
