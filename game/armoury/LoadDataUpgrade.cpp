@@ -48,6 +48,14 @@ AttributesOfChanges *Hub() {
     return FindObjectOfType<AttributesOfChanges>();
 }
 
+// The balance slot of a drawing code ("B1" to "B6"); -1 for any other text.
+int DrawingKind(const std::string &code) {
+    for (int k = 0; k < 6; ++k)
+        if (code == CurrencyCodes[k])
+            return k;
+    return -1;
+}
+
 // Every slot was written from the inventory's balances: every counter, the drawings' total too, shows them.
 void RedrawCounters() {
     if (AttributesOfChanges *hub = Hub())
@@ -419,6 +427,11 @@ void LoadDataUpgrade::FirstCurrencyReload() {
             if (EditMenu *edit = facade->Edit())
                 for (const Ref<ItemInveroryCells> &cell : edit->SlotControllerClass.ItemInveroryCellsCS)
                     if (cell && cell->ID == self.id_gun) {
+                        // The cell's drawing count dates from the last slot reload; the header it hands on shows
+                        // the balance just read, the upgrade's drawings spent.
+                        int kind = DrawingKind(cell->drawing);
+                        if (kind >= 0)
+                            cell->drawingValue = StaticVariables::currency_virtual[static_cast<size_t>(kind)];
                         cell->DrawingGunUpgrade();
                         break;
                     }

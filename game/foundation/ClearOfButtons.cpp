@@ -92,10 +92,17 @@ void ClearOfButtons::Place() {
 }
 
 void ClearOfButtons::Follow() {
-    if (!followerPlace)
-        return;
-    Vector3 at = followerPlace->transform()->position();
+    bool followed = false;
     for (const Ref<RectTransform> &follower : followers)
-        if (follower && follower->gameObject()->activeInHierarchy())
-            follower->transform()->SetPosition(at);
+        if (follower && follower->gameObject()->activeInHierarchy()) {
+            followed = true;
+            if (followerPlace)
+                follower->transform()->SetPosition(followerPlace->transform()->position());
+        }
+    if (RectTransform *t = text.get()) {
+        float room = followed ? followerRoom : 0.0f;
+        t->SetAnchors({0, 0}, {1, 1});
+        t->SetSizeDelta({-2.0f * textMargin.x - room, -2.0f * textMargin.y});
+        t->SetAnchoredPosition({-0.5f * room, 0});
+    }
 }

@@ -90,10 +90,12 @@ void MainScreenButtons(GeneralMenu *general, EditMenu *edit, Transform *main) {
 }
 
 // A container of the buy button: a price (or the video offer) with its label.
+// One price of the buy button: its picture, then its amount beside it; three of them fit side by side on the
+// button.
 void PriceContainer(Transform *container, const std::string &name, float x, const char *sprite) {
-    RectTransform *box = W::Box(name, container, {x, 0.5f}, {150, 90}, false);
-    W::AddImage(W::Box("icon", box->transform(), {0.2f, 0.5f}, {56, 56}), sprite)->raycastTarget = false;
-    W::AddText(W::Box("Text", box->transform(), {0.65f, 0.5f}, {100, 80}), 36, "", TextAnchor::MiddleLeft,
+    RectTransform *box = W::Box(name, container, {x, 0.5f}, {128, 90}, false);
+    W::AddImage(W::Box("icon", box->transform(), {0.22f, 0.5f}, {52, 52}), sprite)->raycastTarget = false;
+    W::AddText(W::Box("Text", box->transform(), {0.72f, 0.5f}, {70, 80}), 36, "", TextAnchor::MiddleLeft,
                Color::white());
 }
 
@@ -212,9 +214,9 @@ PencilAndTankEdit *EditorPanel(Transform *edit, Transform *over, const EditorLay
     Button *buy = W::MakeButton("buy BTN", panel->transform(), {0.72f, 0.2f}, {400, 140}, "button red", "", "",
                                 W::Bind(editor, &PencilAndTankEdit::BuyButton));
     Transform *container = W::Box("container", buy->transform(), {0.5f, 0.5f}, {400, 140})->transform();
-    PriceContainer(container, "paper", 0.17f, "price paper");
+    PriceContainer(container, "paper", 0.18f, "price paper");
     PriceContainer(container, "glue", 0.5f, "price glue");
-    PriceContainer(container, "gold", 0.83f, "price gold");
+    PriceContainer(container, "gold", 0.82f, "price gold");
     PriceContainer(container, "video", 0.5f, "price video");
     W::AddImage(W::Box("spinner", buy->transform(), {0.5f, 0.5f}, {96, 96}, false), "spinner")->raycastTarget = false;
     buy->gameObject()->SetActive(false);
@@ -281,6 +283,13 @@ void EditScreen(GeneralMenu *general, EditMenu *edit, Transform *over) {
             editRef->SelectedBackBtn();
         });
     edit->backFooterBtn = back->gameObject();
+    // The upgrade panel's two windows (a node's offer, the collection) dim the whole screen, its back button
+    // included: each is left by its own buttons, so none stays open behind the back button for the next gun.
+    for (const char *window : {"EditGunsUI/upgrade/node popup", "EditGunsUI/collection"})
+        if (Transform *found = screen->Find(window)) {
+            found->SetParent(screen, false);
+            found->SetAsLastSibling();
+        }
     if (edit->GunUpgradeCS)
         edit->GunUpgradeCS->LoadDataUpgradeClass.back_btn_edit_menu = back->gameObject();
 }

@@ -43,6 +43,7 @@ void RegisterSprites() {
     SpriteRegistry::Register({"button", SpriteShape::RoundedRectangle, {0.30f, 0.62f, 0.35f, 1}, 256, 96, 24, ""});
     SpriteRegistry::Register({"button red", SpriteShape::RoundedRectangle, {0.80f, 0.30f, 0.25f, 1}, 256, 96, 24, ""});
     SpriteRegistry::Register({"close", SpriteShape::Circle, {0.55f, 0.55f, 0.6f, 1}, 64, 64, 0, "X"});
+    SpriteRegistry::Register({"button grey", SpriteShape::RoundedRectangle, {0.55f, 0.55f, 0.6f, 1}, 256, 96, 24, ""});
     SpriteRegistry::Register({"bar back", SpriteShape::RoundedRectangle, {0.25f, 0.28f, 0.35f, 1}, 256, 32, 16, ""});
     SpriteRegistry::Register({"bar fill", SpriteShape::RoundedRectangle, {0.95f, 0.70f, 0.20f, 1}, 256, 32, 16, ""});
     SpriteRegistry::Register({"tank logo", SpriteShape::Diamond, {0.35f, 0.55f, 0.30f, 1}, 256, 256, 0, "T"});
@@ -231,7 +232,7 @@ void BuildGdprScene() {
         AddText(Box("main text", mainPanel->transform(), {0.5f, 0.6f}, {860, 1000}), 38, TextAnchor::UpperLeft);
     mainText->resizeTextForBestFit = true;
     mainText->resizeTextMaxSize = 40;
-    MakeButton("privacy policy", mainPanel->transform(), {0.5f, 0.2f}, {560, 90}, "close", "Privacy policy", "",
+    MakeButton("privacy policy", mainPanel->transform(), {0.5f, 0.2f}, {560, 90}, "button grey", "Privacy policy", "",
                Bind(gdpr, &GDPR::onPLClick));
     MakeButton("yes", mainPanel->transform(), {0.27f, 0.08f}, {380, 140}, "button", "Yes", "",
                Bind(gdpr, &GDPR::onYesClick));

@@ -40,7 +40,7 @@ constexpr const char *UpgradeTree = "EditUI/EditGunsUI/upgrade/tree/";
 const TourStep UpgradeTour[] = {
     {"tour upgrade row", {0.5f, 0.6f}, "EditUI/EditGunsUI/upgrade/tree/towerUpgrade1 2"},
     {"tour upgrade branch", {0.5f, 0.45f}, "EditUI/EditGunsUI/upgrade/tree/towerUpgrade1 1"},
-    {"tour upgrade buy", {0.5f, 0.25f}, "EditUI/EditGunsUI/upgrade/node popup/body/upgrade BTN"}};
+    {"tour upgrade buy", {0.5f, 0.25f}, "EditUI/node popup/body/upgrade BTN"}};
 // The frame that PostionBgUpdate moves: the upgrade tour's branch frame, after the two tours' frames.
 constexpr size_t StepFrame = 10;
 
@@ -100,10 +100,14 @@ void TutorialWindows(AttributesOfChanges *hub, Transform *over) {
     RectTransform *popup = Panel("tutorial popup", over, {0.61f, 0.643f}, {780, 140});
     popup->gameObject()->GetComponent<Image>()->raycastTarget = false;
     tutorial.m_poupap = popup->gameObject();
-    tutorial.m_text_poupap = W::AddText(W::Box("Text", popup->transform(), {0.39f, 0.5f}, {580, 124}), 38);
+    tutorial.m_text_poupap = W::AddText(W::Fill("Text", popup->transform()), 38);
     ClearOfButtons *placement = popup->gameObject()->AddComponent<ClearOfButtons>();
     placement->places = {{0.61f, 0.643f}, {0.5f, 0.5f}, {0.5f, 0.16f}, {0.5f, 0.78f}, {0.5f, 0.35f}, {0.5f, 0.9f}};
     placement->followerPlace = W::Box("next place", popup->transform(), {0.87f, 0.5f}, {10, 10});
+    // Beside a tour step's next button, which rides on the popup's right; centred on the popup without one.
+    placement->text = RectTransform::Of(tutorial.m_text_poupap->gameObject());
+    placement->textMargin = {14, 8};
+    placement->followerRoom = 190;
     placement->keepClear.emplace_back(RectTransform::Of(tutorial.m_TutorialWindowNotifiication.get()));
     for (const std::vector<Ref<GameObject>> *frames : {&tutorial.m_bg, &tutorial.m_bg_upgrade})
         for (const Ref<GameObject> &frame : *frames) {
@@ -221,7 +225,7 @@ void BuildHubTutorialTargets(Transform *canvas, Transform *over) {
             W::Bind(hub, &AttributesOfChanges::PostionBgUpdate, static_cast<int>(branch - 1)));
         press->onClick.AddPersistentListener(W::Bind(hub, &AttributesOfChanges::PressedSwtichStudyUpgrade, false));
     }
-    if (Transform *close = canvas->Find("EditUI/EditGunsUI/upgrade/node popup/body/close BTN"))
+    if (Transform *close = canvas->Find("EditUI/node popup/body/close BTN"))
         if (Button *button = close->gameObject()->GetComponent<Button>())
             button->onClick.AddPersistentListener(
                 W::Bind(hub, &AttributesOfChanges::PressedSwtichStudyUpgrade, true));

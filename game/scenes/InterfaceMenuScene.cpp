@@ -190,6 +190,20 @@ void ArrangeWindows(Transform *over) {
                                    ? t.m_TutorialWindowNotifiication->GetComponent<QueuedWindow>()
                                    : nullptr)
         notice->ahead.push_back(t.m_bg_tutorial_menu);
+    // The first-battle prompt and its welcome speak of the main screen's play button, and the rate prompt meets
+    // the player as the menu opens: on any other screen they wait, so they cover none of its buttons or dialogs.
+    // The popup goes on showing where a tour or the tutorial's notice window has it point at another screen.
+    GeneralMenu *general = FindObjectOfType<GeneralMenu>();
+    Ref<GameObject> mainScreen = general ? general->GeneralUI : Ref<GameObject>();
+    auto offMain = [mainScreen] { return mainScreen && !mainScreen->activeSelf(); };
+    for (const Ref<GameObject> &window : {t.start_game_battle, hub->windowRateAs})
+        if (QueuedWindow *prompt = window ? window->GetComponent<QueuedWindow>() : nullptr)
+            prompt->holdWhile = [chainRuns, offMain] { return chainRuns() || offMain(); };
+    if (QueuedWindow *popup = t.m_poupap ? t.m_poupap->GetComponent<QueuedWindow>() : nullptr)
+        popup->holdWhile = [chainRuns, offMain, tour = t.m_bg_tutorial_menu, notice = t.m_TutorialWindowNotifiication] {
+            bool pointsElsewhere = (tour && tour->activeSelf()) || (notice && notice->activeSelf());
+            return chainRuns() || (offMain() && !pointsElsewhere);
+        };
 
     if (hub->windowRateAs)
         hub->windowRateAs->transform()->SetAsFirstSibling();

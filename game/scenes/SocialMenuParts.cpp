@@ -95,7 +95,7 @@ void RegisterAvatarEntry() {
         Image *background = W::AddImage(rt, "panel");
         Toggle *toggle = root->AddComponent<Toggle>();
         toggle->targetGraphic = background;
-        Image *picture = W::AddImage(W::Box("Item Image", root->transform(), {0.15f, 0.5f}, {100, 100}), "");
+        Image *picture = W::AddImage(W::Box("Item Image", root->transform(), {0.15f, 0.5f}, {88, 88}), "");
         picture->raycastTarget = false;
         RectTransform *lock = W::Box("lock", root->transform(), {0.85f, 0.5f}, {64, 64}, false);
         W::AddImage(lock, "profile avatar lock")->raycastTarget = false;
@@ -129,7 +129,8 @@ void ProfileScreenParts(GeneralMenu *general) {
     avatars->targetGraphic = W::AddImage(avatarBox, "panel");
     avatars->captionImage = W::AddImage(W::Box("Caption image", avatarBox->transform(), {0.5f, 0.5f}, {120, 120}), "");
     avatars->itemTemplate = AvatarEntryTemplate;
-    avatars->itemHeight = 120.0f;
+    // The list hangs from the box; its twelve entries end above the screen's bottom edge.
+    avatars->itemHeight = 100.0f;
     for (size_t i = 0; i < general->avatarSprites.size(); ++i)
         avatars->options.push_back({std::to_string(i + 1), general->avatarSprites[i]});
     avatars->onValueChanged.AddPersistentListener([ref = Ref<MainProfilMenu>(profile)](int) {

@@ -14,6 +14,8 @@
 #include "game/scenes/FoundationScenes.h"
 #include "game/services/AdsManager.h"
 #include "ui/Animator.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
 #include "ui/RectTransform.h"
 #include "ui/Slider.h"
 #include "ui/Text.h"
@@ -106,6 +108,25 @@ TEST_F(Boot, TheLoadingScreenShowsStatusLinesAndFinishes) {
     ui->ApplyLoadDataBase();
     Engine::RunFrames(1);
     EXPECT_TRUE(ui->m_anim_finish_load->GetCurrentAnimatorStateInfo(0).IsName("ok loading"));
+}
+
+// A button with a caption is drawn on a plain picture: a picture's own mark (the close button's X) would lie
+// over the caption.
+TEST_F(Boot, TheConsentScreensCaptionsLieOnPlainButtons) {
+    PlayerPrefs::DeleteAll();
+    StartApplication();
+    ASSERT_EQ(SceneManager::ActiveSceneName(), "GDPR");
+    int captioned = 0;
+    for (Button *button : FindObjectsOfType<Button>(true)) {
+        Transform *caption = button->transform()->Find("Text");
+        Text *text = caption ? caption->gameObject()->GetComponent<Text>() : nullptr;
+        Image *picture = button->gameObject()->GetComponent<Image>();
+        if (!text || text->text.empty() || !picture || !picture->sprite)
+            continue;
+        ++captioned;
+        EXPECT_EQ(picture->sprite->label, "") << text->text;
+    }
+    EXPECT_GE(captioned, 4) << "privacy policy, yes, no and the answers' continue";
 }
 
 TEST_F(Boot, ConsentIsAskedUntilAnsweredAndReachesTheAds) {

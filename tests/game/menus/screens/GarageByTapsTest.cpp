@@ -7,11 +7,13 @@
 #include "game/foundation/GameCloudPreference.h"
 #include "game/foundation/StaticVariables.h"
 #include "game/menus/EditMenu.h"
+#include "ui/RectTransform.h"
 #include "ui/Text.h"
 
 namespace {
 const std::string Garage = "EditUI/EditGunsUI/";
 const std::string Tree = Garage + "upgrade/tree/";
+const std::string Popup = "EditUI/node popup";
 const std::string Notice = "Windows over/WinNotif/";
 
 // A level-3 player with balances to spend, in the garage by touch; researches take a minute.
@@ -83,13 +85,16 @@ TEST_F(GarageByTaps, AResearchAndAnUpgradeStartByTouchAndAVideoSpeedsTheUpgradeU
     std::string gun = GunUpgrade::ID_GUN;
     std::map<std::string, int> before = ServerBalances();
     Tap(Tree + "towerUpgrade1 1/upgrade", 10);
-    ASSERT_TRUE(Visible(Garage + "upgrade/node popup"));
-    Tap(Garage + "upgrade/node popup/body/upgrade BTN", 60);
+    ASSERT_TRUE(Visible(Popup));
+    Tap(Popup + "/body/upgrade BTN", 60);
     std::map<std::string, std::string> running = ServerData(gun);
     EXPECT_EQ(running["itemTimeUpgrade"], "towerUpgrade1");
     EXPECT_EQ(running["valueTimeUpgrade"], "1");
     EXPECT_LT(ServerBalances()["PA"], before["PA"]) << "the upgrade was paid for";
     ExpectCountersShowTheServer();
+    EXPECT_LT(ServerBalances()["B1"], before["B1"]) << "with drawings";
+    EXPECT_EQ(Label(Garage + "upgrade/header/draft count"), std::to_string(ServerBalances()["B1"]))
+        << "the header's drawings follow the payment";
     EXPECT_TRUE(Shown(Tree + "towerUpgrade1 1/time")) << "the node counts down";
     // The notification window says it went through, and closes by touch.
     ASSERT_TRUE(Visible(Notice + "message 0"));
@@ -168,5 +173,67 @@ TEST_F(GarageByTaps, AGunWornDownInBattlesIsRepairedByTouchAndTheCountersFollow)
     EXPECT_TRUE(Shown("GeneralUI"));
     EXPECT_TRUE(Visible("Windows over/tour play"));
     ExpectCountersShowTheServer();
+}
+
+// The upgrade panel's two windows, a node's offer and the collection, are each left by their own buttons: while
+// one is up neither the back button nor the collection button under it takes a touch, so none stays open behind
+// the back button and meets the player again over the inventory or the next gun's tree.
+TEST_F(GarageByTaps, TheUpgradePanelsWindowsAreLeftByTheirOwnButtons) {
+    const std::string collection = "EditUI/collection";
+    Tap("GeneralUI/menu buttons/guns BTN", 40);
+    Tap(Garage + "inventory/cells/cell 0/upgrade btn", 40);
+    ASSERT_TRUE(Shown(Garage + "upgrade"));
+
+    Tap(Tree + "towerUpgrade1 1/upgrade", 10);
+    ASSERT_TRUE(Visible(Popup));
+    Tap(Garage + "upgrade/collection BTN", 5);
+    EXPECT_FALSE(Shown(collection)) << "the collection button lies under the offer";
+    Tap("EditUI/backFooterBtn", 10);
+    EXPECT_TRUE(Shown(Garage + "upgrade")) << "the back button lies under the offer";
+    Tap(Popup + "/body/close BTN", 5);
+    EXPECT_FALSE(Shown(Popup));
+
+    Tap(Garage + "upgrade/collection BTN", 5);
+    ASSERT_TRUE(Visible(collection));
+    Tap("EditUI/backFooterBtn", 10);
+    EXPECT_TRUE(Shown(Garage + "upgrade")) << "the back button lies under the collection";
+    Tap(collection + "/close BTN", 5);
+    EXPECT_FALSE(Shown(collection));
+
+    Tap("EditUI/backFooterBtn", 10);
+    EXPECT_TRUE(Shown(Garage + "inventory"));
+    EXPECT_FALSE(Shown(Garage + "upgrade"));
+    Tap("EditUI/backFooterBtn", 10);
+    EXPECT_TRUE(Shown("GeneralUI"));
+    Tap("GeneralUI/menu buttons/guns BTN", 40);
+    EXPECT_TRUE(Shown(Garage + "inventory"));
+    EXPECT_FALSE(Shown(collection));
+    EXPECT_FALSE(Shown(Popup));
+}
+
+// The tank editor's buy button: each price shown lies on the button, its amount beside its picture, not on it.
+TEST_F(GarageByTaps, TheEditorsPricesLieOnTheBuyButtonBesideTheirPictures) {
+    const std::string panel = "EditUI/EditTankUI/";
+    Tap("GeneralUI/menu buttons/tanks BTN", 40);
+    ASSERT_TRUE(Shown("EditUI/EditTankUI"));
+    Tap(panel + "carousel/arrow next", 60);
+    ASSERT_TRUE(Shown(panel + "buy BTN"));
+    auto rect = [](const std::string &path) { return RectTransform::Of(tap::Find(path))->ScreenRect(); };
+    Rect button = rect(panel + "buy BTN");
+    int shown = 0;
+    for (const char *price : {"paper", "glue", "gold"}) {
+        std::string box = panel + "buy BTN/container/" + price;
+        if (!Shown(box))
+            continue;
+        ++shown;
+        SCOPED_TRACE(price);
+        Rect icon = rect(box + "/icon"), amount = rect(box + "/Text");
+        EXPECT_LE(icon.xMax(), amount.xMin()) << "the amount begins after its picture";
+        for (const Rect &r : {icon, amount}) {
+            EXPECT_GE(r.xMin(), button.xMin());
+            EXPECT_LE(r.xMax(), button.xMax());
+        }
+    }
+    EXPECT_EQ(shown, 2) << "a tank costs paper and glue";
 }
 } // namespace

@@ -5,6 +5,7 @@
 #include "../../armoury/VideoAds.h"
 #include "backend/Backend.h"
 #include "engine/Engine.h"
+#include "engine/Screen.h"
 #include "game/account/GiftDay.h"
 #include "game/foundation/StaticVariables.h"
 #include "game/menus/AttributesOfChanges.h"
@@ -12,6 +13,8 @@
 #include "game/menus/GeneralMenu.h"
 #include "game/menus/PencilAndTankEdit.h"
 #include "ui/Button.h"
+#include "ui/Dropdown.h"
+#include "ui/RectTransform.h"
 #include "ui/Text.h"
 
 namespace {
@@ -140,6 +143,25 @@ TEST_F(MenuScenario, EveryScreenOfTheMainMenuIsLeftByTouch) {
         EXPECT_TRUE(Shown("GeneralUI"));
         EXPECT_FALSE(Shown(c.screen));
     }
+}
+
+// The profile's avatar list lies whole on the screen: its last entry, the one every level may take, is tapped
+// and becomes the avatar.
+TEST_F(MenuScenario, EveryAvatarOfTheProfilesListIsOnScreenAndTheLastIsTaken) {
+    ASSERT_TRUE(tap::On("GeneralUI/menu buttons/profile BTN", 10));
+    ASSERT_TRUE(tap::On("ProfilUI/avatar", 5));
+    Transform *content = tap::Find("ProfilUI/avatar/Dropdown List/Viewport/Content")->transform();
+    ASSERT_EQ(content->childCount(), 12);
+    Rect screen{0, 0, static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
+    for (int i = 0; i < content->childCount(); ++i) {
+        Rect entry = RectTransform::Of(content->GetChild(i)->gameObject())->ScreenRect();
+        EXPECT_GE(entry.yMin(), screen.yMin()) << content->GetChild(i)->gameObject()->name;
+        EXPECT_LE(entry.yMax(), screen.yMax()) << content->GetChild(i)->gameObject()->name;
+    }
+    ASSERT_TRUE(tap::On(content->GetChild(11)->gameObject(), 5));
+    Dropdown *avatars = tap::Find("ProfilUI/avatar")->GetComponent<Dropdown>();
+    EXPECT_EQ(avatars->value(), 11);
+    EXPECT_FALSE(avatars->isExpanded());
 }
 
 TEST_F(MenuScenario, TheMarketsOfferOpensAndCloses) {

@@ -111,6 +111,76 @@ TEST_F(TutorialByTaps, TheFirstRunMenuShowsOneWindowAtATimeInTheChainsOrder) {
     EXPECT_TRUE(Shown("EditUI/EditGunsUI/inventory"));
 }
 
+// A new player who has not answered the first-battle prompt goes to the shop, the market and the garage: the
+// prompt and its welcome speak of the main screen's play button and wait there, so on the other screens they
+// cover neither a button (the gold packs' and the research row's lie where the prompt does) nor a dialog.
+TEST_F(TutorialByTaps, TheFirstBattlePromptWaitsOnTheMainScreen) {
+    ASSERT_FALSE(SaveManager::globals.START_GAME_BATTLE);
+    const std::string prompt = Over + "start battle prompt", popup = Over + "tutorial popup";
+    auto reached = [](const std::string &path) {
+        GameObject *go = tap::Find(path);
+        Engine::RunFrames(1);
+        return go && go->activeInHierarchy() && Within(UIRaycaster::Raycast(Middle(go)).gameObject, go);
+    };
+    ASSERT_TRUE(Visible(prompt));
+    ASSERT_TRUE(Visible(popup));
+    // The welcome has no tour step's button beside it: its text is centred on the popup.
+    EXPECT_NEAR(Middle(tap::Find(popup + "/Text")).x, Middle(tap::Find(popup)).x, 1.0f);
+    struct Screen {
+        std::string open, reachable, back;
+    } screens[] = {
+        {"GeneralUI/menu buttons/shop BTN", "ShopUI/shop body/gold row/viewport/content/gold 0/buy BTN",
+         "ShopUI/shop body/back BTN"},
+        {"GeneralUI/menu buttons/market BTN", "MarketUI/MarketGrid/offer 1", "MarketUI/bg/back BTN"},
+        {"GeneralUI/menu buttons/guns BTN", "EditUI/base guns/base gun 0/icon", "EditUI/backFooterBtn"},
+    };
+    for (const Screen &screen : screens) {
+        SCOPED_TRACE(screen.open);
+        Tap(screen.open, 40);
+        ASSERT_FALSE(Shown("GeneralUI"));
+        EXPECT_FALSE(Visible(prompt));
+        EXPECT_FALSE(Visible(popup));
+        EXPECT_TRUE(reached(screen.reachable));
+        Tap(screen.back, 10);
+        ASSERT_TRUE(Shown("GeneralUI"));
+        EXPECT_TRUE(Visible(prompt)) << "back on the main screen";
+        EXPECT_TRUE(Visible(popup));
+    }
+    // The market's dialog is the only thing in front of the player.
+    Tap("GeneralUI/menu buttons/market BTN", 10);
+    Tap("MarketUI/MarketGrid/offer 0", 5);
+    ASSERT_TRUE(Shown("MarketUI/VerificationUI_market"));
+    EXPECT_FALSE(Visible(prompt));
+    EXPECT_TRUE(reached("MarketUI/VerificationUI_market/close BTN"));
+    Tap("MarketUI/VerificationUI_market/close BTN", 5);
+    Tap("MarketUI/bg/back BTN", 10);
+    Tap(prompt + "/start battle", 10);
+    EXPECT_TRUE(SaveManager::globals.START_GAME_BATTLE);
+    EXPECT_FALSE(Shown(prompt));
+}
+
+// The rate prompt meets a level-3 player on the main screen and waits there: on the shop it covers none of the
+// paper and glue offers' buttons, and back on the main screen it is answered by touch.
+TEST_F(TutorialByTaps, TheRatePromptWaitsOnTheMainScreen) {
+    SaveManager::globals.START_GAME_BATTLE = true;
+    StaticVariables::Level = 3;
+    SaveManager::globals.ctnRATE_AS = 5;
+    Reopen();
+    Settle();
+    const std::string rate = Over + "window rate us";
+    ASSERT_TRUE(Visible(rate));
+    Tap("GeneralUI/menu buttons/shop BTN", 40);
+    ASSERT_TRUE(Shown("ShopUI"));
+    EXPECT_FALSE(Visible(rate));
+    GameObject *offer = tap::Find("ShopUI/shop body/paper glue row/viewport/content/Paper1/buy BTN");
+    Engine::RunFrames(1);
+    EXPECT_TRUE(Within(UIRaycaster::Raycast(Middle(offer)).gameObject, offer)) << "a touch reaches the offer";
+    Tap("ShopUI/shop body/back BTN", 10);
+    EXPECT_TRUE(Visible(rate)) << "back on the main screen";
+    Tap(rate + "/later", 5);
+    EXPECT_FALSE(Shown(rate));
+}
+
 // Until the repair stage is done, the menu tour's frames wait on the elements they will ring.
 TEST_F(TutorialByTaps, TheTourFramesLieOnWhatTheyPointAt) {
     ASSERT_FALSE(SaveManager::globals.TUTORIAL_STEP_0);
@@ -134,6 +204,10 @@ TEST_F(TutorialByTaps, TheUpgradeToursFrameFollowsTheBranchTapped) {
     ASSERT_TRUE(Visible(Over + "tour upgrade row"));
     EXPECT_FALSE(Visible(Over + "tutorial window")) << "the notice waits while the tour runs";
     ExpectOn(tap::Find(Over + "tour upgrade row/next"), tap::Find(Over + "tutorial popup/next place"));
+    // The step's text makes room for the next button beside it.
+    Rect text = RectTransform::Of(tap::Find(Over + "tutorial popup/Text"))->ScreenRect();
+    Rect next = RectTransform::Of(tap::Find(Over + "tour upgrade row/next"))->ScreenRect();
+    EXPECT_LE(text.xMax(), next.xMin());
     ExpectThePopupHidesNoButton();
 
     Tap(Over + "tour upgrade row/next", 5);
@@ -146,8 +220,8 @@ TEST_F(TutorialByTaps, TheUpgradeToursFrameFollowsTheBranchTapped) {
     EXPECT_FALSE(branchFrame->activeSelf()) << "hidden while the branch is looked at";
     EXPECT_FALSE(Visible(Over + "tutorial window")) << "the tour still runs";
     Tap(Tree + "towerUpgrade1 3/upgrade", 5);
-    ASSERT_TRUE(Visible("EditUI/EditGunsUI/upgrade/node popup"));
-    Tap("EditUI/EditGunsUI/upgrade/node popup/body/close BTN", 5);
+    ASSERT_TRUE(Visible("EditUI/node popup"));
+    Tap("EditUI/node popup/body/close BTN", 5);
     EXPECT_TRUE(branchFrame->activeSelf());
     ExpectOn(branchFrame, tap::Find(Tree + "towerUpgrade1 3"));
     Tap(Tree + "towerUpgrade1 1", 5);
