@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 
 #include "backend/Backend.h"
 #include "backend/HttpBackendClient.h"
@@ -11,6 +12,7 @@
 #include "relay/TcpTransport.h"
 #include "server/ads/AdService.h"
 #include "server/backend/BackendService.h"
+#include "server/backend/SqliteDatabase.h"
 #include "server/relay/InProcessTransport.h"
 #include "server/relay/RelayServer.h"
 
@@ -18,6 +20,23 @@ namespace {
 // Both ends of the embedded relay follow the game clock, so a headless run repeats exactly.
 double GameClock() {
     return 1.0 + Time::realtimeSinceStartup;
+}
+
+// Moves a store file and its write-ahead files to the first free "<path>.corrupt[.N]"; the name it took, or
+// nullopt when the file could not be moved.
+std::optional<std::string> KeepAside(const std::string &path) {
+    namespace fs = std::filesystem;
+    std::string kept = path + ".corrupt";
+    for (int n = 1; fs::exists(kept) && n < 1000; ++n)
+        kept = path + ".corrupt." + std::to_string(n);
+    std::error_code ec;
+    fs::rename(path, kept, ec);
+    if (ec)
+        return std::nullopt;
+    for (const char *suffix : {"-wal", "-shm"})
+        if (fs::exists(path + suffix))
+            fs::rename(path + suffix, kept + suffix, ec);
+    return kept;
 }
 
 int64_t UnixNow() {
@@ -40,7 +59,20 @@ bool Services::StartEmbedded(const std::string &dataDir) {
     ads.clock = GameClock;
     options.adService = std::make_shared<AdService>(ads);
     try {
-        backend = std::make_shared<BackendService>(options);
+        try {
+            backend = std::make_shared<BackendService>(options);
+        } catch (const SqliteError &e) {
+            if (!e.Unreadable())
+                throw;
+            // The store on this machine can no longer be read: it is kept for a look and the game starts
+            // on a new one, as an unreadable settings file is.
+            std::optional<std::string> kept = KeepAside(options.databasePath);
+            if (!kept)
+                throw;
+            Log::Error("The local store " + options.databasePath + " cannot be read (" + e.what() + "); kept as " +
+                       *kept + ", the game starts on a new store");
+            backend = std::make_shared<BackendService>(options);
+        }
     } catch (const std::exception &e) {
         Log::Error(std::string("The embedded backend could not start: ") + e.what());
         return false;

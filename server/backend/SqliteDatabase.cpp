@@ -2,24 +2,36 @@
 
 #include <sqlite3.h>
 
+bool SqliteError::Unreadable() const {
+    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+}
+
 SqliteDatabase::SqliteDatabase(const std::string &path, Access access) {
     int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     int code = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
         std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
         sqlite3_close(db);
-        throw SqliteError("cannot open database '" + path + "': " + message);
+        throw SqliteError("cannot open database '" + path + "': " + message, code & 0xff);
     }
     sqlite3_busy_timeout(db, 5000);
-    if (access == Access::ReadOnly) {
-        // The writer has put the file in WAL mode, which is kept in the file.
-        Execute("PRAGMA query_only=ON");
-        return;
+    // A file that opens but is no database fails here; the destructor does not run for a constructor that
+    // throws, so the connection is closed on the way out.
+    try {
+        if (access == Access::ReadOnly) {
+            // The writer has put the file in WAL mode, which is kept in the file.
+            Execute("PRAGMA query_only=ON");
+            return;
+        }
+        Execute("PRAGMA journal_mode=WAL");
+        // WAL with NORMAL sync stays consistent after a crash; a power cut may lose the last commits.
+        Execute("PRAGMA synchronous=NORMAL");
+        Execute("PRAGMA foreign_keys=ON");
+    } catch (...) {
+        sqlite3_close(db);
+        db = nullptr;
+        throw;
     }
-    Execute("PRAGMA journal_mode=WAL");
-    // WAL with NORMAL sync stays consistent after a crash; a power cut may lose the last commits.
-    Execute("PRAGMA synchronous=NORMAL");
-    Execute("PRAGMA foreign_keys=ON");
 }
 
 SqliteDatabase::~SqliteDatabase() {
@@ -30,10 +42,10 @@ SqliteDatabase::~SqliteDatabase() {
 
 void SqliteDatabase::Execute(const std::string &sql) {
     char *error = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+    if (int code = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error); code != SQLITE_OK) {
         std::string message = error ? error : "unknown error";
         sqlite3_free(error);
-        throw SqliteError(message);
+        throw SqliteError(message, code & 0xff);
     }
 }
 
@@ -43,7 +55,7 @@ SqliteStatement SqliteDatabase::Prepare(const std::string &sql) {
         sqlite3_stmt *statement = nullptr;
         if (sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement,
                                nullptr) != SQLITE_OK)
-            throw SqliteError(std::string("prepare: ") + sqlite3_errmsg(db));
+            throw SqliteError(std::string("prepare: ") + sqlite3_errmsg(db), sqlite3_errcode(db) & 0xff);
         found = statements.emplace(sql, statement).first;
     }
     return SqliteStatement(db, found->second);

@@ -9,7 +9,11 @@
 
 class SqliteError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit SqliteError(const std::string &message, int code = 0) : std::runtime_error(message), code(code) {}
+    // SQLite's primary result code where SQLite reported the failure, else 0.
+    int code;
+    // The file is no database, or its pages are damaged: no retry will read it.
+    bool Unreadable() const;
 };
 
 // One SQLite connection in WAL mode with a cache of prepared statements. Not thread-safe: its owner

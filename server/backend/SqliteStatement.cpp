@@ -19,7 +19,7 @@ SqliteStatement::SqliteStatement(SqliteStatement &&other) noexcept : db(other.db
 
 void SqliteStatement::Check(int code, const char *what) const {
     if (code != SQLITE_OK)
-        throw SqliteError(std::string(what) + ": " + sqlite3_errmsg(db));
+        throw SqliteError(std::string(what) + ": " + sqlite3_errmsg(db), code & 0xff);
 }
 
 void SqliteStatement::Bind(int index, int64_t value) {
@@ -40,7 +40,7 @@ bool SqliteStatement::Step() {
         return true;
     if (code == SQLITE_DONE)
         return false;
-    throw SqliteError(std::string("step: ") + sqlite3_errmsg(db));
+    throw SqliteError(std::string("step: ") + sqlite3_errmsg(db), code & 0xff);
 }
 
 void SqliteStatement::Run() {

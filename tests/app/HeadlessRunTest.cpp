@@ -126,3 +126,22 @@ TEST_F(HeadlessRunTest, AutoplayOnAFreshDataFolderFinishesABattle) {
     EXPECT_EQ(Setting(dir / "autoplay", "FirstTime"), 0) << "the tutorial was finished";
     EXPECT_EQ(Setting(dir / "autoplay", "result_gdpr_sdk"), 1);
 }
+
+// A local store the game can no longer read (here a file that is no database) is kept beside the new one,
+// byte for byte, and the game starts on a new store instead of not at all.
+TEST_F(HeadlessRunTest, AnUnreadableLocalStoreIsKeptAsideAndTheGameStarts) {
+    const fs::path data = dir / "unreadable";
+    fs::create_directories(data);
+    const std::string garbage(5000, 'x');
+    std::ofstream(data / "backend.sqlite", std::ios::binary) << garbage;
+    int exitCode = -1;
+    std::string log = Run("unreadable", {"--consent", "yes", "--seconds", "20"}, 60, exitCode);
+    EXPECT_EQ(exitCode, 0) << log;
+    EXPECT_EQ(Scenes(log), (std::vector<std::string>{"loading", "GDPR", "boot", "tutorial"})) << log;
+    EXPECT_EQ(Count(log, "cannot be read"), 1) << log;
+    EXPECT_EQ(Count(log, "could not start"), 0) << log;
+    EXPECT_EQ(ReadFile(data / "backend.sqlite.corrupt"), garbage);
+    // The new store is one: its tables are there (the account comes once the tutorial is played).
+    SqliteDatabase store((data / "backend.sqlite").string());
+    EXPECT_TRUE(store.Query("SELECT COUNT(*) FROM accounts").Step());
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <thread>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "BackendTestSupport.h"
 #include "engine/Log.h"
 #include "server/backend/BackendProtocol.h"
+#include "server/backend/SqliteDatabase.h"
 
 using nlohmann::json;
 
@@ -249,6 +251,26 @@ TEST(BackendStoreFile, ReopenedStoreKeepsItsDataAndIsNotSeededAgain) {
     EXPECT_EQ(data["data"]["data"]["k"]["value"], "v");
     json catalog = json::parse(reopened.Handle("GetCatalogItems", ticket, "{}"));
     EXPECT_EQ(catalog["data"]["items"].size(), 6u);
+}
+
+// A file that is no database is told apart from a passing failure, so that its owner may set it aside; the
+// connection opened for it is closed (the sanitizer build finds a leak otherwise).
+TEST(BackendStoreFile, AFileThatIsNoDatabaseIsUnreadableAndLeavesNothingOpen) {
+    TempStore store;
+    std::ofstream(store.Path(), std::ios::binary) << std::string(5000, 'x');
+    try {
+        BackendService service({store.Path(), SeedDirectory(), {}, 3600, false});
+        FAIL() << "a file of x opened as a store";
+    } catch (const SqliteError &e) {
+        EXPECT_TRUE(e.Unreadable()) << e.what();
+    }
+    std::filesystem::remove(store.Path());
+    try {
+        SqliteDatabase opened(store.Path() + ".missing/dir/store.sqlite");
+        FAIL() << "a store opened in a folder that does not exist";
+    } catch (const SqliteError &e) {
+        EXPECT_FALSE(e.Unreadable()) << e.what();
+    }
 }
 
 TEST(BackendStoreFile, BadSeedIsLoggedAndLeavesTheStoreEmpty) {
