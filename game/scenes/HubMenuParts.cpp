@@ -13,6 +13,7 @@
 #include "ui/Button.h"
 #include "game/scenes/SceneWidgets.h"
 #include "ui/Image.h"
+#include "ui/ParticleImages.h"
 #include "ui/ParticleSystem.h"
 #include "ui/RectTransform.h"
 #include "ui/SpriteRegistry.h"
@@ -173,6 +174,8 @@ void Firework(AttributesOfChanges *hub, Transform *canvas) {
     particles->startColor = {1.0f, 0.8f, 0.3f, 1};
     particles->emissionRate = 0;
     particles->burstCount = 80;
+    // Drawn in the UI, over the level window; the reward particles' layer takes it once it is built.
+    go->AddComponent<ParticleImages>()->sprite = SpriteRegistry::Get("spark");
     hub->fireWork = particles;
 }
 } // namespace

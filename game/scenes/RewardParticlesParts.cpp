@@ -58,10 +58,8 @@ void BuildRewardParticles(Transform *canvas, GeneralMenu *general) {
 
     // The level-up's firework bursts over the level window too.
     if (AttributesOfChanges *hub = FindObjectOfType<AttributesOfChanges>(true))
-        if (ParticleSystem *firework = hub->fireWork.get()) {
+        if (ParticleSystem *firework = hub->fireWork.get())
             firework->transform()->SetParent(layer->transform(), false);
-            firework->gameObject()->AddComponent<ParticleImages>()->sprite = SpriteRegistry::Get("spark");
-        }
 
     general->particleObj.clear();
     for (const Currency &c : currencies) {

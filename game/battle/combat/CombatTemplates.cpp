@@ -300,7 +300,7 @@ void PenTemplate(GameObject *root, int id) {
     pen->mesh = Ref<GameObject>(Child(root, "Mesh", Vector3::zero()));
     // The camera looks straight down on the standing pen, so its look is wider than its body and carries a
     // dark collar round its top end: from the aim view's height it shows as a ringed dot on the turret, not
-    // as a speck. The collider keeps the body's slim size the flick is tuned with.
+    // as a dot of a few pixels. The collider keeps the body's slim size the flick is tuned with.
     ShapeRenderer::Add(pen->mesh.get(), ShapeKind::Cylinder, {0.2f, 0.7f, 0.2f}, PenColor(id), {0, 0.35f, 0});
     ShapeRenderer::Add(Child(pen->mesh.get(), "Collar", Vector3::zero()), ShapeKind::Cylinder, {0.3f, 0.1f, 0.3f},
                        {0.15f, 0.15f, 0.2f, 1}, {0, 0.62f, 0});

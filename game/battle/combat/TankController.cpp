@@ -12,6 +12,7 @@
 #include "audio/AudioSource.h"
 #include "engine/Engine.h"
 #include "game/battle/flow/GameManager.h"
+#include "game/battle/flow/HealthUI.h"
 #include "game/battle/flow/SmoothFollow.h"
 #include "game/foundation/AssetManager.h"
 #include "game/foundation/GameCloudPreference.h"
@@ -348,9 +349,7 @@ void TankController::TintHull() {
     ShapeRenderer *hull = hullShape.get();
     if (!hull)
         return;
-    Team team = DamageRules::TeamOf(gameObject());
-    bool friendly = isLocalPlayer || (team != Team::None && team == DamageRules::LocalTeam());
-    hull->color = friendly ? friendHullColor : foeHullColor;
+    hull->color = HealthUI::IsFriend(DamageRules::TeamOf(gameObject()), isLocalPlayer) ? friendHullColor : foeHullColor;
 }
 
 void TankController::MountTower(const Loadout &l, int group) {

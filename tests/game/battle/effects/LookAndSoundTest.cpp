@@ -229,9 +229,9 @@ TEST(FreeForAll, ABattleToItsEndLogsNoWarning) {
         EXPECT_LT(line.level, LogLevel::Warning) << line.message;
 }
 
-// Missing pieces are told once for each object that lacks them, however often they are wanted, and the
+// Missing assets are told once for each object that lacks them, however often they are wanted, and the
 // battle goes on: shots without their sounds, a tank without its damage number or its status look.
-TEST(MissingPieces, AreToldOncePerObjectAndTheBattleGoesOn) {
+TEST(MissingAssets, AreToldOncePerObjectAndTheBattleGoesOn) {
     LogCapture log;
     EffectsBattle b(TowerBaseType::Bullet);
     b.Enter("1x1", "map_1x1_field", 2);
